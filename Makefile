@@ -1,0 +1,26 @@
+# The project's two everyday commands:
+#   make test    set up the machine, build everything, run every test
+#   make bench   build in Release and run the benchmarks (ARGS='--benchmark_filter=...')
+BUILD ?= build
+BENCH_BUILD ?= build-bench
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build test bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quirn_bench
+	$(BENCH_BUILD)/bench/quirn_bench $(ARGS)
+
+clean:
+	rm -rf $(BUILD) $(BENCH_BUILD) build-asan

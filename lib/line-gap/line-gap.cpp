@@ -1,0 +1,776 @@
+#include "line-gap.h"
+
+#include <vector>
+
+namespace quirn {
+
+namespace {
+
+
+// The failure every walk of `sub` raises when no piece holds the index.
+[[noreturn]] void notFound() {
+  static const Failure failure(FailKind::Fail, "not found");
+  failure.raise();
+}
+
+struct Piece {
+  Bytes text;
+  LineBreaks lines;
+};
+
+// Two neighbouring pieces as one, earlier first. The new storage keeps room up
+// to the join limits, so that further joins onto its end copy only the newcomer.
+Piece join(const Bytes& a, const LineBreaks& av, const Bytes& b, const LineBreaks& bv) {
+  return {Bytes::concat(a, b, LineGap::stringLimit), LineBreaks::join(av, bv, a.size(), LineGap::lineBreakLimit)};
+}
+
+// The line breaks of the first c characters of a piece.
+LineBreaks prefixLines(const LineBreaks& v, std::int32_t c) {
+  if (v.empty()) return {};
+  std::int32_t r = LineGap::binSearch(v, checked::sub(c, 1));
+  if (r < 0) return {};
+  return v.prefix(checked::add(r, 1));
+}
+
+// The line breaks of a piece without its first c characters.
+LineBreaks suffixLines(const LineBreaks& v, std::int32_t c) {
+  if (v.empty()) return {};
+  std::int32_t k = LineGap::forwardBinSearch(v, c);
+  if (k == v.size()) return {};
+  return v.suffixShifted(k, c);
+}
+
+Piece prefixOf(const Bytes& p, const LineBreaks& v, std::int32_t c) { return {p.prefix(c), prefixLines(v, c)}; }
+Piece suffixOf(const Bytes& p, const LineBreaks& v, std::int32_t c) { return {p.suffix(c), suffixLines(v, c)}; }
+
+void pushPlain(List<Bytes>& strings, List<LineBreaks>& lines, const Bytes& p, const LineBreaks& pv) {
+  strings = List<Bytes>::cons(p, std::move(strings));
+  lines = List<LineBreaks>::cons(pv, std::move(lines));
+}
+
+// Puts a piece in front of one side's lists, joined with that side's head when
+// the limits allow. `earlierFirst` says whether the moving piece lies before
+// the head in the text (moving left onto the right side) or after it.
+void pushJoining(List<Bytes>& strings, List<LineBreaks>& lines, const Bytes& p, const LineBreaks& pv,
+                 bool earlierFirst) {
+  if (strings.isEmpty()) return pushPlain(strings, lines, p, pv);
+  const Bytes& q = strings.head();
+  const LineBreaks& qv = lines.head();
+  Piece joined;
+  if (earlierFirst) {
+    if (!LineGap::isInLimit(p, q, pv, qv)) return pushPlain(strings, lines, p, pv);
+    joined = join(p, pv, q, qv);
+  } else {
+    if (!LineGap::isInLimit(q, p, qv, pv)) return pushPlain(strings, lines, p, pv);
+    joined = join(q, qv, p, pv);
+  }
+  strings = List<Bytes>::cons(joined.text, strings.tail());
+  lines = List<LineBreaks>::cons(joined.lines, lines.tail());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+LineGap LineGap::fromString(const Bytes& text) {
+  LineBreaks lines = countLineBreaks(text);
+  LineGap b;
+  b.textLength = text.size();
+  b.lineLength = lines.size();
+  b.rightStrings = List<Bytes>::cons(text, {});
+  b.rightLines = List<LineBreaks>::cons(lines, {});
+  return b;
+}
+
+LineBreaks LineGap::countLineBreaks(const Bytes& text) {
+  // A CR LF pair is one break, recorded at the CR; a lone CR is a break too.
+  std::vector<std::int32_t> found;
+  const std::uint8_t* s = text.data();
+  std::int32_t n = text.size();
+  for (std::int32_t p = 0; p < n; ++p) {
+    std::uint8_t c = s[p];
+    if (c > '\r') continue;
+    if (c == '\n') {
+      found.push_back(p);
+    } else if (c == '\r') {
+      found.push_back(p);
+      if (p + 1 < n && s[p + 1] == '\n') ++p;
+    }
+  }
+  return LineBreaks::of(found);
+}
+
+bool LineGap::isInLimit(const Bytes& a, const Bytes& b, const LineBreaks& av, const LineBreaks& bv) {
+  if (checked::add(a.size(), b.size()) > stringLimit) return false;
+  return checked::add(av.size(), bv.size()) <= lineBreakLimit;
+}
+
+bool LineGap::isThreeInLimit(const Bytes& a, const Bytes& b, const Bytes& c, const LineBreaks& av,
+                             const LineBreaks& bv) {
+  if (checked::add(checked::add(a.size(), b.size()), c.size()) > stringLimit) return false;
+  return checked::add(av.size(), bv.size()) <= lineBreakLimit;
+}
+
+// ---------------------------------------------------------------- moving
+
+namespace {
+
+// One step of the editing point, on a buffer being rebuilt in place (a local
+// copy; the caller's value is never touched).
+void stepLeft(LineGap& b) {
+  if (b.leftStrings.isEmpty()) return;
+  Bytes p = b.leftStrings.head();
+  LineBreaks pv = b.leftLines.head();
+  b.idx = checked::sub(b.idx, p.size());
+  b.line = checked::sub(b.line, pv.size());
+  b.leftStrings = b.leftStrings.tail();
+  b.leftLines = b.leftLines.tail();
+  pushJoining(b.rightStrings, b.rightLines, p, pv, true);
+}
+
+void stepRight(LineGap& b) {
+  if (b.rightStrings.isEmpty()) return;
+  Bytes p = b.rightStrings.head();
+  LineBreaks pv = b.rightLines.head();
+  b.idx = checked::add(b.idx, p.size());
+  b.line = checked::add(b.line, pv.size());
+  b.rightStrings = b.rightStrings.tail();
+  b.rightLines = b.rightLines.tail();
+  pushJoining(b.leftStrings, b.leftLines, p, pv, false);
+}
+
+// Moves the left head to the right side unchanged, without a join test.
+void shiftLeftPlain(LineGap& b) {
+  Bytes p = b.leftStrings.head();
+  LineBreaks pv = b.leftLines.head();
+  b.idx = checked::sub(b.idx, p.size());
+  b.line = checked::sub(b.line, pv.size());
+  b.leftStrings = b.leftStrings.tail();
+  b.leftLines = b.leftLines.tail();
+  pushPlain(b.rightStrings, b.rightLines, p, pv);
+}
+
+}  // namespace
+
+LineGap LineGap::moveLeft(const LineGap& buffer) {
+  LineGap b = buffer;
+  stepLeft(b);
+  return b;
+}
+
+LineGap LineGap::moveRight(const LineGap& buffer) {
+  LineGap b = buffer;
+  stepRight(b);
+  return b;
+}
+
+LineGap LineGap::goToStart(const LineGap& buffer) {
+  LineGap b = buffer;
+  while (!b.leftStrings.isEmpty()) stepLeft(b);
+  return b;
+}
+
+LineGap LineGap::goToEnd(const LineGap& buffer) {
+  LineGap b = buffer;
+  while (!b.rightStrings.isEmpty()) stepRight(b);
+  return b;
+}
+
+LineGap LineGap::goToIdx(const LineGap& buffer, std::int32_t i) {
+  if (i == buffer.idx) return buffer;
+  LineGap b = buffer;
+  if (i < b.idx) {
+    while (!b.leftStrings.isEmpty()) {
+      if (checked::sub(b.idx, b.leftStrings.head().size()) <= i) {
+        // The piece that holds the target keeps its boundaries.
+        shiftLeftPlain(b);
+        break;
+      }
+      stepLeft(b);
+    }
+  } else {
+    while (!b.rightStrings.isEmpty() && checked::add(b.idx, b.rightStrings.head().size()) < i) stepRight(b);
+  }
+  return b;
+}
+
+LineGap LineGap::goToLine(const LineGap& buffer, std::int32_t lineNumber) {
+  if (lineNumber <= 0) return goToStart(buffer);
+  std::int32_t before = checked::sub(lineNumber, 1);
+  if (before == buffer.line) return buffer;
+  LineGap b = buffer;
+  if (before < b.line) {
+    while (!b.leftStrings.isEmpty()) {
+      if (checked::sub(b.line, b.leftLines.head().size()) <= lineNumber) {
+        shiftLeftPlain(b);
+        break;
+      }
+      stepLeft(b);
+    }
+  } else {
+    while (!b.rightStrings.isEmpty() && checked::add(b.line, b.rightLines.head().size()) < lineNumber) stepRight(b);
+  }
+  return b;
+}
+
+// ---------------------------------------------------------------- line numbers
+
+std::int32_t LineGap::idxToLineNumber(const LineGap& b, std::int32_t i) {
+  if (i == b.idx) return b.line;
+  std::int32_t lineR = b.line;
+  std::int32_t idxR = b.idx;
+  if (i < b.idx) {
+    auto v = b.leftLines.begin();
+    for (const Bytes& p : b.leftStrings) {
+      const LineBreaks& lines = *v++;
+      std::int32_t s = checked::sub(idxR, p.size());
+      std::int32_t before = checked::sub(lineR, lines.size());
+      if (i == s) return before;
+      if (s < i) {
+        if (lines.empty()) return lineR;
+        return checked::add(checked::add(before, binSearch(lines, checked::sub(checked::sub(i, s), 1))), 1);
+      }
+      lineR = before;
+      idxR = s;
+    }
+    return 0;
+  }
+  auto v = b.rightLines.begin();
+  for (const Bytes& p : b.rightStrings) {
+    const LineBreaks& lines = *v++;
+    std::int32_t e = checked::add(idxR, p.size());
+    if (i == e) return checked::add(lineR, lines.size());
+    if (i < e) {
+      if (lines.empty()) return lineR;
+      return checked::add(checked::add(lineR, binSearch(lines, checked::sub(checked::sub(i, idxR), 1))), 1);
+    }
+    lineR = checked::add(lineR, lines.size());
+    idxR = e;
+  }
+  return lineR;
+}
+
+std::int32_t LineGap::lineNumberToIdx(const LineGap& b, std::int32_t lineNumber) {
+  if (lineNumber == 0) return 0;
+  std::int32_t before = checked::sub(lineNumber, 1);
+  std::int32_t lineR = b.line;
+  std::int32_t idxR = b.idx;
+  if (before >= b.line) {
+    auto v = b.rightLines.begin();
+    for (const Bytes& p : b.rightStrings) {
+      const LineBreaks& lines = *v++;
+      if (checked::add(lineR, lines.size()) >= lineNumber) return checked::add(idxR, lines.at(checked::sub(checked::sub(lineNumber, lineR), 1)));
+      lineR = checked::add(lineR, lines.size());
+      idxR = checked::add(idxR, p.size());
+    }
+    return idxR;
+  }
+  auto v = b.leftLines.begin();
+  for (const Bytes& p : b.leftStrings) {
+    const LineBreaks& lines = *v++;
+    std::int32_t breaksBefore = checked::sub(lineR, lines.size());
+    std::int32_t s = checked::sub(idxR, p.size());
+    if (breaksBefore < lineNumber) return checked::add(s, lines.at(checked::sub(checked::sub(lineNumber, breaksBefore), 1)));
+    lineR = breaksBefore;
+    idxR = s;
+  }
+  return 0;
+}
+
+namespace {
+
+// The halving loop of both searches. Returns true with `mid` at an equal entry,
+// or false with `mid` where the search ended (high, which may be -1).
+bool halve(const LineBreaks& v, std::int32_t x, std::int32_t& mid) {
+  std::int32_t low = 0;
+  std::int32_t high = checked::sub(v.size(), 1);
+  for (;;) {
+    mid = checked::add(low, checked::floorDiv(checked::sub(high, low), 2));
+    if (high < low) return false;
+    std::int32_t e = v.at(mid);
+    if (e == x) return true;
+    if (e < x) {
+      low = checked::add(mid, 1);
+    } else {
+      high = checked::sub(mid, 1);
+    }
+  }
+}
+
+}  // namespace
+
+std::int32_t LineGap::binSearch(const LineBreaks& v, std::int32_t x) {
+  if (v.empty()) return 0;
+  std::int32_t mid;
+  if (halve(v, x, mid)) return mid;
+  if (mid < 0) return mid;
+  return reverseLinearSearch(v, x, mid);
+}
+
+std::int32_t LineGap::forwardBinSearch(const LineBreaks& v, std::int32_t x) {
+  if (v.empty()) return 0;
+  std::int32_t mid;
+  if (halve(v, x, mid)) return mid;
+  if (mid < 0) return 0;
+  return forwardLinearSearch(v, x, mid);
+}
+
+std::int32_t LineGap::forwardLinearSearch(const LineBreaks& v, std::int32_t x, std::int32_t j) {
+  while (j != v.size() && v.at(j) <= x) j = checked::add(j, 1);
+  return j;
+}
+
+std::int32_t LineGap::reverseLinearSearch(const LineBreaks& v, std::int32_t x, std::int32_t j) {
+  while (j >= 0 && v.at(j) >= x) j = checked::sub(j, 1);
+  return j;
+}
+
+// ---------------------------------------------------------------- access
+
+std::uint8_t LineGap::sub(const LineGap& b, std::int32_t i) {
+  if (i < b.idx) {
+    std::int32_t e = b.idx;
+    for (const Bytes& p : b.leftStrings) {
+      std::int32_t s = checked::sub(e, p.size());
+      if (i >= s) return p.at(checked::sub(i, s));
+      e = s;
+    }
+    notFound();
+  }
+  std::int32_t s = b.idx;
+  for (const Bytes& p : b.rightStrings) {
+    std::int32_t e = checked::add(s, p.size());
+    if (i < e) return p.at(checked::sub(i, s));
+    s = e;
+  }
+  notFound();
+}
+
+namespace {
+
+// The parts of a substring, gathered in text order; whole pieces are shared.
+Bytes concatParts(const std::vector<Bytes>& parts) {
+  if (parts.size() == 1) return parts.front();
+  std::int32_t n = 0;
+  for (const Bytes& p : parts) n = checked::add(n, p.size());
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(n));
+  for (const Bytes& p : parts) out.insert(out.end(), p.data(), p.data() + p.size());
+  return Bytes::copyOf(out.data(), n);
+}
+
+// The overlap of [start, end) with the right pieces, the first starting at c.
+void gatherRight(std::vector<Bytes>& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start,
+                 std::int32_t end) {
+  for (const Bytes& p : pieces) {
+    if (c >= end) return;
+    std::int32_t e = checked::add(c, p.size());
+    if (e > start) {
+      std::int32_t from = start > c ? checked::sub(start, c) : 0;
+      std::int32_t to = end < e ? checked::sub(end, c) : p.size();
+      if (to > from) parts.push_back(p.middle(from, checked::sub(to, from)));
+    }
+    c = e;
+  }
+}
+
+// The overlap of [start, end) with the left pieces, the nearest ending at c;
+// gathered nearest first, so in reverse text order.
+void gatherLeft(std::vector<Bytes>& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start,
+                std::int32_t end) {
+  for (const Bytes& p : pieces) {
+    if (c <= start) return;
+    std::int32_t s = checked::sub(c, p.size());
+    if (s < end) {
+      std::int32_t from = start > s ? checked::sub(start, s) : 0;
+      std::int32_t to = end < c ? checked::sub(end, s) : p.size();
+      if (to > from) parts.push_back(p.middle(from, checked::sub(to, from)));
+    }
+    c = s;
+  }
+}
+
+}  // namespace
+
+Bytes LineGap::substring(const LineGap& b, std::int32_t start, std::int32_t length) {
+  std::int32_t end = checked::add(start, length);
+  if (length <= 0) return {};
+  std::vector<Bytes> parts;
+  if (end > b.idx) gatherRight(parts, b.rightStrings, b.idx, start, end);
+  if (start < b.idx) {
+    std::vector<Bytes> left;
+    gatherLeft(left, b.leftStrings, b.idx, start, end);
+    parts.insert(parts.begin(), left.rbegin(), left.rend());
+  }
+  if (parts.empty()) return {};
+  return concatParts(parts);
+}
+
+// ---------------------------------------------------------------- insertion
+
+namespace {
+
+using checked::add;
+using checked::sub;
+
+template <class T>
+List<T> cons(T x, List<T> rest) {
+  return List<T>::cons(std::move(x), std::move(rest));
+}
+
+// Insertion into the left head P (with vector v), which starts at p and holds
+// index i; `b` has P's side already without it (its `leftStrings` is P's tail),
+// and `b.idx`, `b.line` are the running values at P's end.
+void insInLeftList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
+                   const Bytes& S, const LineBreaks& N) {
+  std::int32_t idxR = b.idx;
+  std::int32_t lineR = b.line;
+  if (c == 0) {
+    if (LineGap::isInLimit(S, P, N, v)) {
+      Piece j = join(S, N, P, v);
+      b.leftStrings = cons(j.text, b.leftStrings);
+      b.leftLines = cons(j.lines, b.leftLines);
+    } else {
+      b.leftStrings = cons(P, cons(S, b.leftStrings));
+      b.leftLines = cons(v, cons(N, b.leftLines));
+    }
+    b.idx = add(idxR, S.size());
+    b.line = add(lineR, N.size());
+    return;
+  }
+  Piece front = prefixOf(P, v, c);
+  Piece back = suffixOf(P, v, c);
+  std::int32_t lineBefore = sub(lineR, v.size());  // breaks before P
+  if (LineGap::isThreeInLimit(front.text, S, back.text, v, N)) {
+    Piece fs = join(front.text, front.lines, S, N);
+    Piece all = join(fs.text, fs.lines, back.text, back.lines);
+    b.leftStrings = cons(all.text, b.leftStrings);
+    b.leftLines = cons(all.lines, b.leftLines);
+    b.idx = add(idxR, S.size());
+    b.line = add(lineR, N.size());
+  } else if (LineGap::isInLimit(front.text, S, front.lines, N)) {
+    Piece fs = join(front.text, front.lines, S, N);
+    b.leftStrings = cons(fs.text, b.leftStrings);
+    b.leftLines = cons(fs.lines, b.leftLines);
+    b.rightStrings = cons(back.text, b.rightStrings);
+    b.rightLines = cons(back.lines, b.rightLines);
+    b.idx = add(i, S.size());
+    b.line = add(add(lineBefore, front.lines.size()), N.size());
+  } else if (LineGap::isInLimit(S, back.text, N, back.lines)) {
+    Piece sa = join(S, N, back.text, back.lines);
+    b.leftStrings = cons(front.text, b.leftStrings);
+    b.leftLines = cons(front.lines, b.leftLines);
+    b.rightStrings = cons(sa.text, b.rightStrings);
+    b.rightLines = cons(sa.lines, b.rightLines);
+    b.idx = i;
+    b.line = add(lineBefore, front.lines.size());
+  } else {
+    b.leftStrings = cons(S, cons(front.text, b.leftStrings));
+    b.leftLines = cons(N, cons(front.lines, b.leftLines));
+    b.rightStrings = cons(back.text, b.rightStrings);
+    b.rightLines = cons(back.lines, b.rightLines);
+    b.idx = add(i, S.size());
+    b.line = add(add(lineBefore, front.lines.size()), N.size());
+  }
+}
+
+// Insertion into the right head P, which starts at b.idx and holds index i
+// (0 < c <= |P|); `b.rightStrings` is already P's tail.
+void insInRightList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
+                    const Bytes& S, const LineBreaks& N) {
+  std::int32_t lineR = b.line;
+  if (c == P.size()) {
+    if (LineGap::isInLimit(P, S, v, N)) {
+      Piece j = join(P, v, S, N);
+      b.rightStrings = cons(j.text, b.rightStrings);
+      b.rightLines = cons(j.lines, b.rightLines);
+    } else {
+      b.rightStrings = cons(P, cons(S, b.rightStrings));
+      b.rightLines = cons(v, cons(N, b.rightLines));
+    }
+    return;
+  }
+  Piece front = prefixOf(P, v, c);
+  Piece back = suffixOf(P, v, c);
+  if (LineGap::isThreeInLimit(front.text, S, back.text, v, N)) {
+    Piece fs = join(front.text, front.lines, S, N);
+    Piece all = join(fs.text, fs.lines, back.text, back.lines);
+    b.rightStrings = cons(all.text, b.rightStrings);
+    b.rightLines = cons(all.lines, b.rightLines);
+  } else if (LineGap::isInLimit(front.text, S, front.lines, N)) {
+    Piece fs = join(front.text, front.lines, S, N);
+    b.leftStrings = cons(fs.text, b.leftStrings);
+    b.leftLines = cons(fs.lines, b.leftLines);
+    b.rightStrings = cons(back.text, b.rightStrings);
+    b.rightLines = cons(back.lines, b.rightLines);
+    b.idx = add(i, S.size());
+    b.line = add(add(lineR, front.lines.size()), N.size());
+  } else if (LineGap::isInLimit(S, back.text, N, back.lines)) {
+    Piece sa = join(S, N, back.text, back.lines);
+    b.leftStrings = cons(front.text, b.leftStrings);
+    b.leftLines = cons(front.lines, b.leftLines);
+    b.rightStrings = cons(sa.text, b.rightStrings);
+    b.rightLines = cons(sa.lines, b.rightLines);
+    b.idx = i;
+    b.line = add(lineR, front.lines.size());
+  } else {
+    b.leftStrings = cons(S, cons(front.text, b.leftStrings));
+    b.leftLines = cons(N, cons(front.lines, b.leftLines));
+    b.rightStrings = cons(back.text, b.rightStrings);
+    b.rightLines = cons(back.lines, b.rightLines);
+    b.idx = add(i, S.size());
+    b.line = add(add(lineR, front.lines.size()), N.size());
+  }
+}
+
+}  // namespace
+
+LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
+  LineBreaks N = countLineBreaks(S);
+  LineGap b = buffer;
+  b.textLength = checked::add(buffer.textLength, S.size());
+  b.lineLength = checked::add(buffer.lineLength, N.size());
+  if (i == b.idx) {
+    // At the editing point: joined with the left head only.
+    pushJoining(b.leftStrings, b.leftLines, S, N, false);
+    b.idx = checked::add(b.idx, S.size());
+    b.line = checked::add(b.line, N.size());
+    return b;
+  }
+  if (i < b.idx) {
+    for (;;) {
+      if (b.leftStrings.isEmpty()) {
+        b.leftStrings = List<Bytes>::cons(S, {});
+        b.leftLines = List<LineBreaks>::cons(N, {});
+        b.idx = S.size();
+        b.line = N.size();
+        return b;
+      }
+      const Bytes P = b.leftStrings.head();
+      std::int32_t p = checked::sub(b.idx, P.size());
+      if (i >= p) {
+        LineBreaks v = b.leftLines.head();
+        b.leftStrings = b.leftStrings.tail();
+        b.leftLines = b.leftLines.tail();
+        insInLeftList(b, P, v, checked::sub(i, p), i, S, N);
+        return b;
+      }
+      stepLeft(b);
+    }
+  }
+  for (;;) {
+    if (b.rightStrings.isEmpty()) {
+      b.rightStrings = List<Bytes>::cons(S, {});
+      b.rightLines = List<LineBreaks>::cons(N, {});
+      return b;
+    }
+    const Bytes P = b.rightStrings.head();
+    if (checked::add(b.idx, P.size()) >= i) {
+      LineBreaks v = b.rightLines.head();
+      b.rightStrings = b.rightStrings.tail();
+      b.rightLines = b.rightLines.tail();
+      insInRightList(b, P, v, checked::sub(i, b.idx), i, S, N);
+      return b;
+    }
+    stepRight(b);
+  }
+}
+
+// ---------------------------------------------------------------- appending
+
+LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
+  LineBreaks lines = countLineBreaks(s);
+  LineGap b = buffer;
+  b.textLength = checked::add(buffer.textLength, s.size());
+  b.lineLength = checked::add(buffer.lineLength, lines.size());
+  while (!b.rightStrings.isEmpty()) stepRight(b);
+  pushJoining(b.leftStrings, b.leftLines, s, lines, false);
+  b.idx = checked::add(b.idx, s.size());
+  b.line = checked::add(b.line, lines.size());
+  return b;
+}
+
+// ---------------------------------------------------------------- deletion
+
+namespace {
+
+// Removes [c, end) from the right lists, c being where the right head starts.
+// The left side and the editing point are untouched.
+void deleteRightFromHere(LineGap& b, std::int32_t c, std::int32_t end) {
+  while (!b.rightStrings.isEmpty()) {
+    const Bytes P = b.rightStrings.head();
+    const LineBreaks v = b.rightLines.head();
+    std::int32_t e = add(c, P.size());
+    if (e <= end) {
+      b.rightStrings = b.rightStrings.tail();
+      b.rightLines = b.rightLines.tail();
+      b.textLength = sub(b.textLength, P.size());
+      b.lineLength = sub(b.lineLength, v.size());
+      if (e == end) return;
+      c = e;
+      continue;
+    }
+    Piece kept = suffixOf(P, v, sub(end, c));
+    b.rightStrings = cons(kept.text, b.rightStrings.tail());
+    b.rightLines = cons(kept.lines, b.rightLines.tail());
+    b.textLength = sub(b.textLength, sub(end, c));
+    b.lineLength = sub(b.lineLength, sub(v.size(), kept.lines.size()));
+    return;
+  }
+}
+
+// Removes [start, c) from the left lists, c being where the left head ends;
+// the editing point follows the removed text.
+void deleteLeftFromHere(LineGap& b, std::int32_t start, std::int32_t c) {
+  while (!b.leftStrings.isEmpty()) {
+    const Bytes P = b.leftStrings.head();
+    const LineBreaks v = b.leftLines.head();
+    std::int32_t s = sub(c, P.size());
+    if (s >= start) {
+      b.leftStrings = b.leftStrings.tail();
+      b.leftLines = b.leftLines.tail();
+      b.textLength = sub(b.textLength, P.size());
+      b.lineLength = sub(b.lineLength, v.size());
+      b.line = sub(b.line, v.size());
+      c = s;
+      b.idx = c;
+      if (s == start) return;
+      continue;
+    }
+    Piece kept = prefixOf(P, v, sub(start, s));
+    std::int32_t removedLines = sub(v.size(), kept.lines.size());
+    b.leftStrings = cons(kept.text, b.leftStrings.tail());
+    b.leftLines = cons(kept.lines, b.leftLines.tail());
+    b.textLength = sub(b.textLength, sub(c, start));
+    b.lineLength = sub(b.lineLength, removedLines);
+    b.line = sub(b.line, removedLines);
+    b.idx = start;
+    return;
+  }
+  b.idx = c;
+}
+
+// A range that begins right of the editing point: walk right, then cut.
+void moveRightAndDelete(LineGap& b, std::int32_t start, std::int32_t end) {
+  for (;;) {
+    if (b.rightStrings.isEmpty()) return;
+    const Bytes P = b.rightStrings.head();
+    const LineBreaks v = b.rightLines.head();
+    std::int32_t c = b.idx;
+    std::int32_t e = add(c, P.size());
+    if (e < start) {
+      stepRight(b);
+      continue;
+    }
+    b.rightStrings = b.rightStrings.tail();
+    b.rightLines = b.rightLines.tail();
+    if (e == start) {
+      pushPlain(b.leftStrings, b.leftLines, P, v);
+      b.idx = start;
+      b.line = add(b.line, v.size());
+      deleteRightFromHere(b, start, end);
+      return;
+    }
+    Piece front = prefixOf(P, v, sub(start, c));
+    b.idx = start;
+    b.line = add(b.line, front.lines.size());
+    if (e < end) {
+      pushJoining(b.leftStrings, b.leftLines, front.text, front.lines, false);
+      b.textLength = sub(b.textLength, sub(e, start));
+      b.lineLength = sub(b.lineLength, sub(v.size(), front.lines.size()));
+      deleteRightFromHere(b, e, end);
+      return;
+    }
+    pushPlain(b.leftStrings, b.leftLines, front.text, front.lines);
+    if (e == end) {
+      b.textLength = sub(b.textLength, sub(e, start));
+      b.lineLength = sub(b.lineLength, sub(v.size(), front.lines.size()));
+      return;
+    }
+    Piece back = suffixOf(P, v, sub(end, c));
+    pushPlain(b.rightStrings, b.rightLines, back.text, back.lines);
+    b.textLength = sub(b.textLength, sub(end, start));
+    b.lineLength = sub(b.lineLength, sub(sub(v.size(), front.lines.size()), back.lines.size()));
+    return;
+  }
+}
+
+// A range that ends at or before the editing point: walk left, then cut.
+void moveLeftAndDelete(LineGap& b, std::int32_t start, std::int32_t end) {
+  for (;;) {
+    if (b.leftStrings.isEmpty()) {
+      b.idx = 0;
+      b.line = 0;
+      return;
+    }
+    const Bytes P = b.leftStrings.head();
+    const LineBreaks v = b.leftLines.head();
+    std::int32_t c = b.idx;
+    std::int32_t s = sub(c, P.size());
+    if (end < s) {
+      stepLeft(b);
+      continue;
+    }
+    if (end == s) {
+      stepLeft(b);
+      deleteLeftFromHere(b, start, s);
+      return;
+    }
+    std::int32_t lineBefore = sub(b.line, v.size());
+    b.leftStrings = b.leftStrings.tail();
+    b.leftLines = b.leftLines.tail();
+    if (start < s) {
+      Piece back = suffixOf(P, v, sub(end, s));
+      pushPlain(b.rightStrings, b.rightLines, back.text, back.lines);
+      b.idx = s;
+      b.line = lineBefore;
+      b.textLength = sub(b.textLength, sub(end, s));
+      b.lineLength = sub(b.lineLength, sub(v.size(), back.lines.size()));
+      deleteLeftFromHere(b, start, s);
+      return;
+    }
+    if (start == s) {
+      Piece back = suffixOf(P, v, sub(end, s));
+      pushPlain(b.leftStrings, b.leftLines, back.text, back.lines);
+      b.idx = add(start, back.text.size());
+      b.line = add(lineBefore, back.lines.size());
+      b.textLength = sub(b.textLength, sub(end, s));
+      b.lineLength = sub(b.lineLength, sub(v.size(), back.lines.size()));
+      return;
+    }
+    Piece front = prefixOf(P, v, sub(start, s));
+    pushPlain(b.leftStrings, b.leftLines, front.text, front.lines);
+    std::int32_t keptLines = front.lines.size();
+    if (end < c) {
+      Piece back = suffixOf(P, v, sub(end, s));
+      pushPlain(b.rightStrings, b.rightLines, back.text, back.lines);
+      keptLines = add(keptLines, back.lines.size());
+    }
+    b.idx = start;
+    b.line = add(lineBefore, front.lines.size());
+    b.textLength = sub(b.textLength, sub(end, start));
+    b.lineLength = sub(b.lineLength, sub(v.size(), keptLines));
+    return;
+  }
+}
+
+}  // namespace
+
+LineGap LineGap::delete_(const LineGap& buffer, std::int32_t start, std::int32_t length) {
+  if (length <= 0) return buffer;
+  std::int32_t end = checked::add(start, length);
+  LineGap b = buffer;
+  if (start > b.idx) {
+    moveRightAndDelete(b, start, end);
+  } else if (start == b.idx) {
+    deleteRightFromHere(b, b.idx, end);
+  } else if (end > b.idx) {
+    deleteRightFromHere(b, b.idx, end);
+    deleteLeftFromHere(b, start, b.idx);
+  } else {
+    moveLeftAndDelete(b, start, end);
+  }
+  return b;
+}
+
+}  // namespace quirn

@@ -1,0 +1,121 @@
+// Test helpers for the text buffer: building a buffer with a given piece
+// layout, printing a layout, checking the record's invariants, and splitting
+// one text into many layouts.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn::test {
+
+inline Bytes B(const std::string& s) { return bytesOf(s); }
+inline std::string S(const Bytes& b) { return toString(b); }
+
+// A buffer whose pieces are `left` then `right`, both in text order, with the
+// editing point between them and each piece's breaks counted on its own.
+inline LineGap buffer(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+  LineGap b;
+  for (const auto& p : left) {
+    Bytes t = B(p);
+    LineBreaks v = LineGap::countLineBreaks(t);
+    b.leftStrings = List<Bytes>::cons(t, b.leftStrings);
+    b.leftLines = List<LineBreaks>::cons(v, b.leftLines);
+    b.idx += t.size();
+    b.line += v.size();
+  }
+  b.textLength = b.idx;
+  b.lineLength = b.line;
+  std::vector<std::string> rev(right.rbegin(), right.rend());
+  for (const auto& p : rev) {
+    Bytes t = B(p);
+    LineBreaks v = LineGap::countLineBreaks(t);
+    b.rightStrings = List<Bytes>::cons(t, b.rightStrings);
+    b.rightLines = List<LineBreaks>::cons(v, b.rightLines);
+    b.textLength += t.size();
+    b.lineLength += v.size();
+  }
+  return b;
+}
+
+// "[abc] [d] | [gh]": the pieces in text order with a bar at the editing point.
+inline std::string layout(const LineGap& b) {
+  std::string out;
+  auto left = b.leftStrings.toVector();
+  for (auto it = left.rbegin(); it != left.rend(); ++it) out += "[" + S(*it) + "] ";
+  out += "|";
+  for (const Bytes& p : b.rightStrings) out += " [" + S(p) + "]";
+  return out;
+}
+
+inline std::string text(const LineGap& b) { return S(LineGap::substring(b, 0, b.textLength)); }
+
+// The invariants every operation keeps; returns "" or what is wrong.
+inline std::string invariantError(const LineGap& b) {
+  auto side = [](const List<Bytes>& strings, const List<LineBreaks>& lines, std::int64_t& chars,
+                 std::int64_t& breaks) -> std::string {
+    if (strings.length() != lines.length()) return "piece and vector lists differ in length";
+    auto v = lines.begin();
+    for (const Bytes& p : strings) {
+      const LineBreaks& lb = *v++;
+      for (std::int32_t k = 0; k < lb.size(); ++k) {
+        std::int32_t e = lb.at(k);
+        if (e < 0 || e >= p.size()) return "break entry outside its piece";
+        if (k > 0 && lb.at(k - 1) >= e) return "break entries not ascending";
+        if (p.at(e) != '\n' && p.at(e) != '\r') return "break entry not at CR or LF";
+      }
+      chars += p.size();
+      breaks += lb.size();
+    }
+    return "";
+  };
+  std::int64_t lc = 0, lb = 0, rc = 0, rb = 0;
+  if (auto e = side(b.leftStrings, b.leftLines, lc, lb); !e.empty()) return "left: " + e;
+  if (auto e = side(b.rightStrings, b.rightLines, rc, rb); !e.empty()) return "right: " + e;
+  if (b.idx != lc) return "idx is not the length of the left pieces";
+  if (b.line != lb) return "line is not the breaks of the left pieces";
+  if (b.textLength != lc + rc) return "textLength is not the sum of the pieces";
+  if (b.lineLength != lb + rb) return "lineLength is not the sum of the vectors";
+  return "";
+}
+
+// The same text in several layouts: one piece, pieces cut at random places,
+// and pieces with empty ones left by real deletions; the editing point moved
+// to `point` from the left and from the right.
+inline std::vector<LineGap> layouts(const std::string& t, std::int32_t point, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<LineGap> out;
+  LineGap one = LineGap::fromString(B(t));
+  out.push_back(LineGap::goToIdx(one, point));
+
+  // Inserted piece by piece from the end, so no two pieces are joined.
+  std::vector<std::string> cuts;
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t n = 1 + rng() % 7;
+    cuts.push_back(t.substr(i, n));
+    i += n;
+  }
+  out.push_back(LineGap::goToIdx(buffer(cuts, {}), point));
+  out.push_back(LineGap::goToIdx(buffer({}, cuts), point));
+  LineGap many = buffer(cuts, {});
+  out.push_back(LineGap::goToIdx(LineGap::goToStart(many), point));
+
+  // A filler too long to join becomes a piece of its own; deleting exactly
+  // that piece leaves an empty one behind.
+  const Bytes filler = B(std::string(1100, '~'));
+  LineGap holes = buffer({}, cuts);
+  for (int k = 0; k < 12 && !t.empty(); ++k) {
+    std::int32_t at = static_cast<std::int32_t>(rng() % (t.size() + 1));
+    holes = LineGap::insert(LineGap::goToIdx(holes, at), at, filler);
+    holes = LineGap::delete_(holes, at, filler.size());
+  }
+  out.push_back(LineGap::goToIdx(holes, point));
+  out.push_back(LineGap::goToIdx(LineGap::goToEnd(holes), point));
+  out.push_back(LineGap::goToIdx(LineGap::goToStart(holes), point));
+  return out;
+}
+
+}  // namespace quirn::test

@@ -19,8 +19,8 @@ test: build
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quirn_bench
-	$(BENCH_BUILD)/bench/quirn_bench $(ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench-*; do echo "== $$b"; $$b $(ARGS) || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) build-asan

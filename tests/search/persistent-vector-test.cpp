@@ -1,0 +1,204 @@
+#include "fcore/persistent-vector/persistent-vector.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quirn {
+namespace {
+
+namespace PV = PersistentVector;
+using Kind = MatchList::Kind;
+
+MatchList listOf(const std::vector<MatchRange>& ranges) {
+  MatchList l = PV::empty();
+  for (const MatchRange& r : ranges) l = PV::append(l, r.start, r.finish);
+  return l;
+}
+
+// Ranges (10k, 10k + 2) for k = 0 .. n - 1.
+std::vector<MatchRange> spaced(std::int32_t n) {
+  std::vector<MatchRange> out;
+  for (std::int32_t k = 0; k < n; ++k) out.push_back({10 * k, 10 * k + 2});
+  return out;
+}
+
+// The whole tree, stored fields and all, as text.
+std::string dump(const MatchList& n) {
+  std::string out;
+  struct Frame {
+    const MatchList* node;
+    std::size_t next;
+  };
+  std::vector<Frame> stack{{&n, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    const MatchList& node = *f.node;
+    if (f.next == 0) {
+      out += node.kind == Kind::LEAF ? "L{" : "B{";
+      for (std::int32_t x : node.finishes) out += std::to_string(x) + ",";
+      for (const MatchRange& r : node.items) out += "(" + std::to_string(r.start) + "," + std::to_string(r.finish) + ")";
+    }
+    if (f.next < node.children.size()) {
+      const MatchList* c = node.children[f.next++].get();
+      stack.push_back({c, 0});
+      continue;
+    }
+    out += "}";
+    stack.pop_back();
+  }
+  return out;
+}
+
+TEST(PersistentVector, EmptyList) {
+  MatchList e = PV::empty();
+  EXPECT_TRUE(PV::isEmpty(e));
+  for (std::int32_t i : {-1, 0, 5}) EXPECT_FALSE(PV::isInRange(e, i));
+  EXPECT_EQ(PV::nextMatch(e, 0, 1), -1);
+  EXPECT_EQ(PV::prevMatch(e, 0, 1), -1);
+  EXPECT_FALSE(PV::isEmpty(listOf({{4, 6}})));
+}
+
+TEST(PersistentVector, NextAndPreviousMatch) {
+  struct Case {
+    std::vector<MatchRange> ranges;
+    std::int32_t cursor, count, next, prev;
+  } cases[] = {
+      // One match holding the cursor: both directions wrap to it.
+      {{{4, 6}}, 5, 1, 4, 4},
+      {{{4, 6}}, 4, 1, 4, 4},
+      {{{0, 2}, {4, 6}, {8, 10}}, 4, 1, 8, 0},
+      {{{0, 2}, {4, 6}, {8, 10}}, 3, 1, 4, 0},
+      {{{0, 2}, {4, 6}, {8, 10}}, 9, 1, 0, 4},
+      {{{0, 2}, {4, 6}, {8, 10}}, 3, 2, 8, 8},
+      {{{0, 2}, {4, 6}, {8, 10}}, 8, 1, 0, 4},
+      {{{0, 2}, {4, 6}, {8, 10}}, 11, 1, 0, 8},
+      {{{0, 2}, {4, 6}, {8, 10}}, 0, 1, 4, 8},
+      {{{0, 2}, {4, 6}, {8, 10}}, 11, 2, 4, 4},
+      // Going round more than once.
+      {{{0, 2}, {4, 6}, {8, 10}}, 3, 7, 4, 0},
+      {{{0, 2}, {4, 6}, {8, 10}}, 3, 35, 8, 8},
+      // A count below 1 counts as 1.
+      {{{0, 2}, {4, 6}, {8, 10}}, 3, 0, 4, 0},
+  };
+  for (const Case& c : cases) {
+    MatchList l = listOf(c.ranges);
+    EXPECT_EQ(PV::nextMatch(l, c.cursor, c.count), c.next) << c.cursor << " x" << c.count;
+    EXPECT_EQ(PV::prevMatch(l, c.cursor, c.count), c.prev) << c.cursor << " x" << c.count;
+  }
+}
+
+TEST(PersistentVector, IsInRangeAtTheEdges) {
+  MatchList l = listOf({{2, 4}, {5, 5}, {9, 12}});
+  std::vector<bool> expected = {false, false, true, true, true, true, false, false, false, true, true, true, true, false};
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(expected.size()); ++i) {
+    EXPECT_EQ(PV::isInRange(l, i), expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+TEST(PersistentVector, TreeShapeAfter33And1025Appends) {
+  MatchList l32 = listOf(spaced(32));
+  EXPECT_EQ(l32.kind, Kind::LEAF);
+  EXPECT_EQ(l32.items.size(), 32u);
+
+  MatchList l33 = PV::append(l32, 320, 322);
+  ASSERT_EQ(l33.kind, Kind::BRANCH);
+  EXPECT_EQ(l33.finishes, (std::vector<std::int32_t>{312, 322}));
+  ASSERT_EQ(l33.children.size(), 2u);
+  EXPECT_EQ(l33.children[0]->items.size(), 32u);
+  // The 33rd range relative to the 32nd's finish (312).
+  EXPECT_EQ(l33.children[1]->items, (std::vector<MatchRange>{{8, 10}}));
+  EXPECT_EQ(l33.children[1]->finishes, (std::vector<std::int32_t>{10}));
+  // The old list is shared, not changed.
+  EXPECT_EQ(l33.children[0]->items, l32.items);
+  EXPECT_EQ(PV::toVector(l32), spaced(32));
+
+  MatchList l1025 = listOf(spaced(1025));
+  ASSERT_EQ(l1025.kind, Kind::BRANCH);
+  ASSERT_EQ(l1025.children.size(), 2u);
+  const MatchList& full = *l1025.children[0];
+  const MatchList& rest = *l1025.children[1];
+  ASSERT_EQ(full.kind, Kind::BRANCH);
+  ASSERT_EQ(full.children.size(), 32u);
+  for (const auto& leaf : full.children) EXPECT_EQ(leaf->items.size(), 32u);
+  ASSERT_EQ(rest.kind, Kind::BRANCH);
+  ASSERT_EQ(rest.children.size(), 1u);
+  EXPECT_EQ(rest.children[0]->items.size(), 1u);
+  EXPECT_EQ(l1025.finishes, (std::vector<std::int32_t>{10232, 10242}));
+  EXPECT_EQ(PV::toVector(l1025), spaced(1025));
+}
+
+TEST(PersistentVector, AppendLeavesTheOldListIntact) {
+  std::vector<MatchRange> ranges = spaced(1100);
+  MatchList l = PV::empty();
+  std::vector<MatchList> history;
+  for (const MatchRange& r : ranges) {
+    history.push_back(l);
+    l = PV::append(l, r.start, r.finish);
+  }
+  for (std::size_t n : {0u, 1u, 32u, 33u, 1024u, 1025u, 1099u}) {
+    const MatchList& old = history[n];
+    EXPECT_EQ(PV::toVector(old), std::vector<MatchRange>(ranges.begin(), ranges.begin() + static_cast<long>(n)));
+    EXPECT_EQ(PV::isInRange(old, ranges[n].start), false) << n;
+    EXPECT_EQ(PV::size(old), static_cast<std::int32_t>(n));
+  }
+}
+
+TEST(PersistentVector, BulkBuildHasTheShapeOfAppends) {
+  for (std::int32_t n : {0, 1, 31, 32, 33, 64, 1023, 1024, 1025, 2049, 32769}) {
+    std::vector<MatchRange> r = spaced(n);
+    EXPECT_EQ(dump(PV::ofRanges(r)), dump(listOf(r))) << n;
+  }
+}
+
+// Queries across a three-level tree against the plain vector of ranges.
+TEST(PersistentVector, QueriesAgreeWithTheRangeVector) {
+  std::mt19937 rng(7);
+  std::vector<MatchRange> ranges;
+  std::int32_t at = 0;
+  for (int k = 0; k < 1500; ++k) {
+    at += static_cast<std::int32_t>(rng() % 4);  // adjacent ranges too
+    std::int32_t len = static_cast<std::int32_t>(rng() % 3);
+    ranges.push_back({at, at + len});
+    at += len + 1;
+  }
+  MatchList l = listOf(ranges);
+  const std::int32_t n = static_cast<std::int32_t>(ranges.size());
+  auto modelNext = [&](std::int32_t cursor, std::int32_t count) {
+    std::int32_t i = 0;
+    while (i < n && ranges[static_cast<std::size_t>(i)].finish < cursor) ++i;
+    if (i == n) {
+      i = 0;
+      --count;
+    } else if (ranges[static_cast<std::size_t>(i)].start > cursor) {
+      --count;
+    }
+    return ranges[static_cast<std::size_t>((i + count) % n)].start;
+  };
+  auto modelPrev = [&](std::int32_t cursor, std::int32_t count) {
+    std::int32_t i = n - 1;
+    while (i >= 0 && ranges[static_cast<std::size_t>(i)].start >= cursor) --i;
+    if (i < 0) {
+      i = n - 1;
+      --count;
+    } else if (ranges[static_cast<std::size_t>(i)].finish < cursor) {
+      --count;
+    }
+    return ranges[static_cast<std::size_t>(((i - count) % n + n) % n)].start;
+  };
+  std::vector<bool> inside(static_cast<std::size_t>(at + 2), false);
+  for (const MatchRange& r : ranges)
+    for (std::int32_t i = r.start; i <= r.finish; ++i) inside[static_cast<std::size_t>(i)] = true;
+  for (std::int32_t cursor = -1; cursor <= at; ++cursor) {
+    ASSERT_EQ(PV::isInRange(l, cursor), cursor >= 0 && inside[static_cast<std::size_t>(cursor)]) << cursor;
+    std::int32_t count = 1 + static_cast<std::int32_t>(rng() % 5);
+    if (cursor % 97 == 0) count = 1000000000 + cursor;
+    ASSERT_EQ(PV::nextMatch(l, cursor, count), modelNext(cursor, count)) << cursor << " x" << count;
+    ASSERT_EQ(PV::prevMatch(l, cursor, count), modelPrev(cursor, count)) << cursor << " x" << count;
+  }
+}
+
+}  // namespace
+}  // namespace quirn

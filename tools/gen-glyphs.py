@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Writes the editor's glyph modules from the Cozette 6x13 BDF font.
+
+Each printable ASCII glyph (33..126) becomes one header in lib/glyphs/ that
+holds the glyph as a short list of rectangles in window pixels (every font
+pixel drawn as a 2x2 square), plus the fixed Unknown box and the table that
+maps every byte to its glyph. It also writes the test fixture of the glyphs'
+bitmaps, so that a test can check the rectangles against the font's pixels.
+
+    python3 tools/gen-glyphs.py [path/to/cozette.bdf]
+
+Run from the repository root; the default font path is
+../shared/fonts/cozette/cozette.bdf. The output is deterministic.
+"""
+
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_BDF = os.path.join(ROOT, "..", "shared", "fonts", "cozette", "cozette.bdf")
+COLS, ROWS, SCALE = 6, 13, 2
+
+PUNCTUATION = {
+    "!": "ExclamationMark", '"': "QuotesDouble", "#": "AsciiHash", "$": "Dollar",
+    "%": "AsciiPercent", "&": "Ampersand", "'": "QuotesSingle", "(": "LeftParen",
+    ")": "RightParen", "*": "Asterisk", "+": "AsciiPlus", ",": "Comma",
+    "-": "AsciiMinus", ".": "AsciiDot", "/": "ForwardSlash", ":": "Colon",
+    ";": "Semicolon", "<": "LeftAngledBracket", "=": "AsciiEquals",
+    ">": "RightAngledBracket", "?": "QuestionMark", "@": "AsciiAt",
+    "[": "LeftBracket", "\\": "BackwardSlash", "]": "RightBracket", "^": "Caret",
+    "_": "Underscore", "`": "Backtick", "{": "LeftBrace", "|": "AsciiPipe",
+    "}": "RightBrace", "~": "AsciiTilde",
+}
+DIGITS = ["Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"]
+
+# Not a font glyph: a 12x26 frame with a 2-pixel border, for every byte
+# without a glyph of its own.
+UNKNOWN = [(0, 0, 2, 26), (0, 0, 12, 2), (0, 24, 12, 2), (10, 0, 2, 26)]
+
+
+def module_name(code):
+    ch = chr(code)
+    if "A" <= ch <= "Z":
+        return "UpperCase" + ch
+    if "a" <= ch <= "z":
+        return "LowerCase" + ch.upper()
+    if "0" <= ch <= "9":
+        return "Ascii" + DIGITS[code - ord("0")]
+    return PUNCTUATION[ch]
+
+
+def kebab(name):
+    out = []
+    for i, ch in enumerate(name):
+        if ch.isupper() and i > 0:
+            out.append("-")
+        out.append(ch.lower())
+    return "".join(out)
+
+
+def parse_bdf(path):
+    """The set of grid pixels (column, row) of each glyph 33..126."""
+    glyphs = {}
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    i, code, bbx = 0, None, None
+    while i < len(lines):
+        words = lines[i].split()
+        if words and words[0] == "STARTCHAR":
+            code, bbx = None, None
+        elif words and words[0] == "ENCODING":
+            code = int(words[1])
+        elif words and words[0] == "BBX":
+            bbx = [int(w) for w in words[1:5]]
+        elif words and words[0] == "BITMAP" and code is not None and 33 <= code <= 126:
+            w, h, xoff, yoff = bbx
+            pixels = set()
+            for k in range(h):
+                row = lines[i + 1 + k].strip()
+                bits, nbits = int(row, 16), 4 * len(row)
+                for j in range(w):
+                    if bits >> (nbits - 1 - j) & 1:
+                        # BDF y counts upwards from the baseline; grid row 9
+                        # is the baseline and column 0 is BDF x = 1.
+                        col, r = xoff + j - 1, 9 - (yoff + h - 1 - k)
+                        if not (0 <= col < COLS and 0 <= r < ROWS):
+                            sys.exit("glyph %d has a pixel outside the 6x13 grid" % code)
+                        pixels.add((col, r))
+            glyphs[code] = pixels
+            i += h
+        i += 1
+    missing = [c for c in range(33, 127) if c not in glyphs]
+    if missing:
+        sys.exit("the font lacks glyphs %s" % missing)
+    return glyphs
+
+
+def cells(seg):
+    c, r, w, h = seg
+    return {(c + i, r + j) for i in range(w) for j in range(h)}
+
+
+def split(pixels):
+    """Covers the pixels with maximal horizontal and vertical strokes.
+
+    Greedy: take the stroke that covers the most uncovered pixels (ties: the
+    longer stroke, then the one nearest the top left), until all are covered;
+    emit the chosen strokes ordered by left, then top edge.
+    """
+    strokes = set()
+    for c, r in pixels:
+        c0, c1 = c, c
+        while (c0 - 1, r) in pixels:
+            c0 -= 1
+        while (c1 + 1, r) in pixels:
+            c1 += 1
+        strokes.add((c0, r, c1 - c0 + 1, 1))
+        r0, r1 = r, r
+        while (c, r0 - 1) in pixels:
+            r0 -= 1
+        while (c, r1 + 1) in pixels:
+            r1 += 1
+        strokes.add((c, r0, 1, r1 - r0 + 1))
+    strokes = sorted(strokes)
+    uncovered, chosen = set(pixels), []
+    while uncovered:
+        best = max(strokes, key=lambda s: (len(cells(s) & uncovered), s[2] * s[3], [-v for v in s]))
+        chosen.append(best)
+        uncovered -= cells(best)
+    return [tuple(SCALE * v for v in s) for s in sorted(chosen)]
+
+
+HEADER = """\
+// Generated by tools/gen-glyphs.py from the Cozette 6x13 font; do not edit.
+// Regenerate from the repository root: python3 tools/gen-glyphs.py
+"""
+
+
+def glyph_header(name, label, rects):
+    body = ",\n".join("    {%d, %d, %d, %d}" % r for r in rects)
+    return HEADER + """\
+#pragma once
+
+#include "lib/glyphs/glyph.h"
+
+// %s
+namespace quirn::%s {
+
+// left, top, width, height in window pixels from the glyph's top-left corner
+inline constexpr GlyphRect rects[] = {
+%s,
+};
+
+using Glyph::xToNdc;
+using Glyph::yToNdc;
+
+inline std::vector<float> lerp(float x, float y, float depth, float grey, float windowWidth, float windowHeight) {
+  return Glyph::lerp(rects, x, y, depth, grey, windowWidth, windowHeight);
+}
+
+}  // namespace quirn::%s
+""" % (label, name, body, name)
+
+
+def table_header(names):
+    includes = "\n".join('#include "lib/glyphs/%s.h"' % kebab(n) for n in sorted(set(names.values()) | {"Unknown"}))
+    entries = []
+    for code in range(256):
+        if code == 32:
+            entries.append("    {},  // 32 space: nothing drawn")
+        elif code in names:
+            entries.append("    %s::rects,  // %d %s" % (names[code], code, chr(code) if chr(code) != "\\" else "backslash"))
+        else:
+            entries.append("    Unknown::rects,  // %d" % code)
+    return HEADER + """\
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "lib/glyphs/glyph.h"
+%s
+
+namespace quirn::CozetteAscii {
+
+// The rectangles of every byte's glyph. Bytes without a glyph of their own,
+// control characters and every byte from 127 up included, draw the Unknown box.
+inline constexpr std::array<std::span<const GlyphRect>, 256> glyphTable = {{
+%s
+}};
+
+}  // namespace quirn::CozetteAscii
+""" % (includes, "\n".join(entries))
+
+
+def fixture(glyphs):
+    out = [HEADER.replace("the Cozette 6x13 font", "the Cozette 6x13 font (test fixture)"),
+           "// The font's bitmap of every glyph from 33 to 126, 13 rows of 6 columns\n"
+           "// ('#' a set pixel), as read from the BDF file.\n"
+           "#pragma once\n\nnamespace quirn::test {\n\n"
+           "inline constexpr const char* cozetteBitmaps[94][13] = {\n"]
+    for code in range(33, 127):
+        px = glyphs[code]
+        rows = ['"%s"' % "".join("#" if (c, r) in px else "." for c in range(COLS)) for r in range(ROWS)]
+        out.append("    {%s},  // %d\n" % (", ".join(rows), code))
+    out.append("};\n\n}  // namespace quirn::test\n")
+    return "".join(out)
+
+
+def write(path, text):
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    bdf = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_BDF
+    glyphs = parse_bdf(bdf)
+    out_dir = os.path.join(ROOT, "lib", "glyphs")
+    names = {}
+    for code in range(33, 127):
+        name = module_name(code)
+        names[code] = name
+        label = "the glyph of %s" % ("the backslash" if code == 92 else "'%s'" % chr(code))
+        write(os.path.join(out_dir, kebab(name) + ".h"), glyph_header(name, label, split(glyphs[code])))
+    write(os.path.join(out_dir, "unknown.h"), glyph_header("Unknown", "the box drawn for every byte without a glyph", UNKNOWN))
+    write(os.path.join(out_dir, "glyph-table.h"), table_header(names))
+    write(os.path.join(ROOT, "tests", "render", "cozette-bitmaps.h"), fixture(glyphs))
+
+
+if __name__ == "__main__":
+    main()

@@ -17,8 +17,11 @@ class LineBreaks {
  public:
   LineBreaks() = default;
   static LineBreaks of(const std::vector<std::int32_t>& entries) {
+    return of(entries.data(), checked::length(entries.size()));
+  }
+  static LineBreaks of(const std::int32_t* entries, std::int32_t n) {
     LineBreaks v;
-    v.raw_ = Slice<std::int32_t>::copyOf(entries.data(), checked::length(entries.size()));
+    v.raw_ = Slice<std::int32_t>::copyOf(entries, n);
     return v;
   }
 
@@ -39,10 +42,15 @@ class LineBreaks {
   static LineBreaks join(const LineBreaks& a, const LineBreaks& b, std::int32_t shift, std::int32_t reserve = 0) {
     if (b.empty()) return a;
     if (a.empty() && reserve == 0) return {b.raw_, checked::add(b.bias_, shift)};
+    return joinRaw(a, b.raw_.data(), b.size(), checked::add(b.bias_, shift), reserve);
+  }
+  // As join, with the second vector given as n entries at `entries`.
+  static LineBreaks joinRaw(const LineBreaks& a, const std::int32_t* entries, std::int32_t n, std::int32_t shift,
+                            std::int32_t reserve = 0) {
+    if (n == 0) return a;
     LineBreaks base = a.bias_ == 0 ? a : a.normalized();
-    std::int32_t delta = checked::add(b.bias_, shift);
-    return {Slice<std::int32_t>::concatMap(base.raw_, b.raw_, [delta](std::int32_t x) { return checked::add(x, delta); },
-                                           reserve),
+    return {Slice<std::int32_t>::concatMapRaw(
+                base.raw_, entries, n, [shift](std::int32_t x) { return checked::add(x, shift); }, reserve),
             0};
   }
 

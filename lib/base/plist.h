@@ -3,9 +3,11 @@
 // shares everything behind the change. Dropping a list frees its unshared
 // cells in a loop, never by recursion: a list of millions of pieces must not
 // exhaust the stack when the last buffer holding it goes away.
+//
+// Like all core values, a list belongs to one thread: reference counts are
+// plain integers.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "checked.h"
+#include "node-pool.h"
 
 namespace quirn {
 
@@ -41,7 +44,7 @@ class List {
 
   static List cons(T head, List tail) {
     List out;
-    out.node_ = new Node{{1}, std::move(head), std::move(tail)};
+    out.node_ = new (detail::NodePool<sizeof(Node), alignof(Node)>::get()) Node{1, std::move(head), std::move(tail)};
     return out;
   }
 
@@ -117,18 +120,23 @@ class List {
 
  private:
   struct Node {
-    std::atomic<std::int32_t> refs;
+    std::int32_t refs;
     T head;
     List tail;
   };
 
   static void retain(Node* n) {
-    if (n) n->refs.fetch_add(1, std::memory_order_relaxed);
+    if (n) ++n->refs;
+  }
+  // Out of line for the same reason as Slice::destroy.
+  [[gnu::noinline]] static void destroy(Node* n) {
+    n->~Node();
+    detail::NodePool<sizeof(Node), alignof(Node)>::put(n);
   }
   static void release(Node* n) {
-    while (n && n->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    while (n && --n->refs == 0) {
       Node* next = std::exchange(n->tail.node_, nullptr);
-      delete n;
+      destroy(n);
       n = next;
     }
   }

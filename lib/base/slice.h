@@ -9,7 +9,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -26,6 +25,11 @@ class Slice {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
+  // The element transform of a plain concatenation (copied with memcpy).
+  struct Identity {
+    T operator()(T x) const { return x; }
+  };
+
   Slice() = default;
   Slice(const Slice& o) : block_(o.block_), off_(o.off_), len_(o.len_) { retain(); }
   Slice(Slice&& o) noexcept : block_(std::exchange(o.block_, nullptr)), off_(o.off_), len_(o.len_) {
@@ -44,7 +48,7 @@ class Slice {
     Slice s = allocate(std::max(n, capacity));
     if (!s.block_) return s;
     if (n > 0) std::memcpy(s.block_->data(), data, sizeof(T) * static_cast<std::size_t>(n));
-    s.block_->used.store(n, std::memory_order_relaxed);
+    s.block_->used = n;
     s.len_ = n;
     return s;
   }
@@ -81,28 +85,37 @@ class Slice {
   // room for at least `reserve` elements.
   template <class F>
   static Slice concatMap(const Slice& a, const Slice& b, F f, std::int32_t reserve = 0) {
-    std::int32_t n = checked::add(a.len_, b.len_);
-    if (b.len_ == 0) return a;
+    return concatMapRaw(a, b.data(), b.len_, f, reserve);
+  }
+
+  // As concatMap, with the second operand given as n elements at `src`.
+  template <class F>
+  static Slice concatMapRaw(const Slice& a, const T* src, std::int32_t bn, F f, std::int32_t reserve = 0) {
+    std::int32_t n = checked::add(a.len_, bn);
+    if (bn == 0) return a;
     Slice out;
-    if (a.block_ && a.tryExtend(b.len_)) {
+    if (a.block_ && a.tryExtend(bn)) {
       out = a;
       out.len_ = n;
     } else {
       out = allocate(std::max(n, reserve));
       if (!out.block_) checked::subscript();  // unreachable: n > 0 here
       if (a.len_ > 0) std::memcpy(out.block_->data(), a.data(), sizeof(T) * static_cast<std::size_t>(a.len_));
-      out.block_->used.store(n, std::memory_order_relaxed);
+      out.block_->used = n;
       out.len_ = n;
     }
     T* dst = out.block_->data() + out.off_ + a.len_;
-    const T* src = b.data();
-    for (std::int32_t i = 0; i < b.len_; ++i) dst[i] = f(src[i]);
+    if constexpr (std::is_same_v<F, Identity>) {
+      std::memcpy(dst, src, sizeof(T) * static_cast<std::size_t>(bn));
+    } else {
+      for (std::int32_t i = 0; i < bn; ++i) dst[i] = f(src[i]);
+    }
     return out;
   }
 
   static Slice concat(const Slice& a, const Slice& b, std::int32_t reserve = 0) {
     if (a.len_ == 0 && reserve == 0) return b;
-    return concatMap(a, b, [](T x) { return x; }, reserve);
+    return concatMap(a, b, Identity{}, reserve);
   }
 
   friend bool operator==(const Slice& a, const Slice& b) {
@@ -111,9 +124,10 @@ class Slice {
   }
 
  private:
+  // Values belong to one thread, so the counts are plain integers.
   struct Block {
-    std::atomic<std::int32_t> refs;
-    std::atomic<std::int32_t> used;  // elements written from the start
+    std::int32_t refs;
+    std::int32_t used;  // elements written from the start
     std::int32_t capacity;
     T* data() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + header()); }
   };
@@ -125,7 +139,7 @@ class Slice {
     Slice s;
     if (capacity == 0) return s;
     void* raw = ::operator new(header() + sizeof(T) * static_cast<std::size_t>(capacity));
-    s.block_ = new (raw) Block{{1}, {0}, capacity};
+    s.block_ = new (raw) Block{1, 0, capacity};
     return s;
   }
 
@@ -133,18 +147,23 @@ class Slice {
   bool tryExtend(std::int32_t n) const {
     std::int32_t end = off_ + len_;
     if (block_->capacity - end < n) return false;
-    std::int32_t expected = end;
-    return block_->used.compare_exchange_strong(expected, end + n, std::memory_order_acq_rel);
+    if (block_->used != end) return false;
+    block_->used = end + n;
+    return true;
+  }
+
+  // Out of line: with the freeing path inlined, GCC cannot tell that a shared
+  // block's count stays positive and reports use-after-free where none is.
+  [[gnu::noinline]] static void destroy(Block* block) {
+    block->~Block();
+    ::operator delete(block);
   }
 
   void retain() const {
-    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (block_) ++block_->refs;
   }
   void release() {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      block_->~Block();
-      ::operator delete(block_);
-    }
+    if (block_ && --block_->refs == 0) destroy(block_);
     block_ = nullptr;
   }
 

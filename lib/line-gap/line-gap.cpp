@@ -1,5 +1,6 @@
 #include "line-gap.h"
 
+#include <cstring>
 #include <vector>
 
 namespace quirn {
@@ -82,21 +83,57 @@ LineGap LineGap::fromString(const Bytes& text) {
   return b;
 }
 
-LineBreaks LineGap::countLineBreaks(const Bytes& text) {
-  // A CR LF pair is one break, recorded at the CR; a lone CR is a break too.
-  std::vector<std::int32_t> found;
+namespace {
+
+// The break positions of a text, handed to `put` in ascending order. A CR LF
+// pair is one break, recorded at the CR; a lone CR is a break too.
+template <class Put>
+void scanLineBreaks(const Bytes& text, Put put) {
   const std::uint8_t* s = text.data();
   std::int32_t n = text.size();
+  if (n == 0) return;
+  if (!std::memchr(s, '\r', static_cast<std::size_t>(n))) {
+    // Only LFs: let the library's vectorised search find them.
+    const std::uint8_t* end = s + n;
+    for (const std::uint8_t* p = s; (p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+      put(static_cast<std::int32_t>(p - s));
+    return;
+  }
   for (std::int32_t p = 0; p < n; ++p) {
     std::uint8_t c = s[p];
     if (c > '\r') continue;
     if (c == '\n') {
-      found.push_back(p);
+      put(p);
     } else if (c == '\r') {
-      found.push_back(p);
+      put(p);
       if (p + 1 < n && s[p + 1] == '\n') ++p;
     }
   }
+}
+
+// The breaks of an appended line, counted without allocating when they are
+// few: joined onto the last piece, they are copied straight from here.
+struct NewBreaks {
+  static constexpr std::int32_t inlineCapacity = LineGap::lineBreakLimit;
+  std::int32_t inlineEntries[inlineCapacity];
+  std::int32_t count = 0;
+  LineBreaks spilled;  // used when the text holds more breaks than fit inline
+
+  explicit NewBreaks(const Bytes& text) {
+    scanLineBreaks(text, [this](std::int32_t p) {
+      if (count < inlineCapacity) inlineEntries[count] = p;
+      ++count;
+    });
+    if (count > inlineCapacity) spilled = LineGap::countLineBreaks(text);
+  }
+  LineBreaks vector() const { return count > inlineCapacity ? spilled : LineBreaks::of(inlineEntries, count); }
+};
+
+}  // namespace
+
+LineBreaks LineGap::countLineBreaks(const Bytes& text) {
+  std::vector<std::int32_t> found;
+  scanLineBreaks(text, [&found](std::int32_t p) { found.push_back(p); });
   return LineBreaks::of(found);
 }
 
@@ -579,14 +616,24 @@ LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
 // ---------------------------------------------------------------- appending
 
 LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
-  LineBreaks lines = countLineBreaks(s);
+  NewBreaks lines(s);
   LineGap b = buffer;
   b.textLength = checked::add(buffer.textLength, s.size());
-  b.lineLength = checked::add(buffer.lineLength, lines.size());
+  b.lineLength = checked::add(buffer.lineLength, lines.count);
   while (!b.rightStrings.isEmpty()) stepRight(b);
-  pushJoining(b.leftStrings, b.leftLines, s, lines, false);
+  if (!b.leftStrings.isEmpty() && checked::add(b.leftStrings.head().size(), s.size()) <= stringLimit &&
+      checked::add(b.leftLines.head().size(), lines.count) <= lineBreakLimit) {
+    // The usual case while loading a file: the line joins the last piece.
+    const Bytes& a = b.leftStrings.head();
+    Bytes text = Bytes::concat(a, s, stringLimit);
+    LineBreaks v = LineBreaks::joinRaw(b.leftLines.head(), lines.inlineEntries, lines.count, a.size(), lineBreakLimit);
+    b.leftStrings = List<Bytes>::cons(std::move(text), b.leftStrings.tail());
+    b.leftLines = List<LineBreaks>::cons(std::move(v), b.leftLines.tail());
+  } else {
+    pushPlain(b.leftStrings, b.leftLines, s, lines.vector());
+  }
   b.idx = checked::add(b.idx, s.size());
-  b.line = checked::add(b.line, lines.size());
+  b.line = checked::add(b.line, lines.count);
   return b;
 }
 

@@ -1,0 +1,95 @@
+// Generated texts for the benchmarks: deterministic, built once per process.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn::bench {
+
+// A small fast generator, so that making 100 MB of text takes little time.
+struct Rng {
+  std::uint64_t s;
+  std::uint64_t next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
+};
+
+// A pool of lines of 0 to 120 bytes (words, punctuation and blanks, each line
+// ending in LF) that the large texts are made of.
+inline const std::vector<std::string>& linePool() {
+  static const std::vector<std::string> pool = [] {
+    static const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "int", "return",
+                                  "if", "while", "for", "x_1", "value", "string", "buffer", "line", "gap", "42",
+                                  "ing", "foo", "bar", "baz", "main", "Node", "Editor", "count", "index", "a"};
+    static const char* puncts[] = {",", ".", ";", "(", ")", "{", "}", "->", "==", "+", "-", "*", "/", "<", ">", "\"",
+                                   "[", "]", ":"};
+    Rng rng{0x9e3779b97f4a7c15ULL};
+    std::vector<std::string> out;
+    for (int i = 0; i < 65536; ++i) {
+      std::size_t target = rng.below(121);
+      std::string line;
+      if (rng.below(4) == 0) line += std::string(rng.below(3) * 2, ' ');
+      while (line.size() < target) {
+        std::uint32_t r = rng.below(10);
+        if (r < 6) line += words[rng.below(30)];
+        else if (r < 8) line += puncts[rng.below(19)];
+        else line += rng.below(5) == 0 ? "\t" : " ";
+      }
+      line.resize(target);
+      out.push_back(line + "\n");
+    }
+    return out;
+  }();
+  return pool;
+}
+
+// Appends pool lines to the empty buffer until it holds `bytes` bytes, then
+// moves the editing point to the start. The text is produced a megabyte at a
+// time, the way a file is read in blocks, and each line is appended as a slice
+// of its block: the buffer copies what it keeps, nothing else is copied.
+inline LineGap loadLines(std::int64_t bytes) {
+  const auto& pool = linePool();
+  LineGap b = LineGap::empty();
+  std::int64_t n = 0;
+  std::size_t j = 0;
+  std::string block;
+  std::vector<std::int32_t> ends;
+  while (n < bytes) {
+    block.clear();
+    ends.clear();
+    while (block.size() < (1u << 20) && n + static_cast<std::int64_t>(block.size()) < bytes) {
+      block += pool[(j++ * 7919) % pool.size()];
+      ends.push_back(static_cast<std::int32_t>(block.size()));
+    }
+    Bytes chunk = bytesOf(block);
+    std::int32_t start = 0;
+    for (std::int32_t end : ends) {
+      b = LineGap::append(b, chunk.middle(start, end - start));
+      start = end;
+    }
+    n += static_cast<std::int64_t>(block.size());
+  }
+  return LineGap::goToStart(b);
+}
+
+inline const LineGap& text100MB() {
+  static const LineGap b = loadLines(100LL << 20);
+  return b;
+}
+
+// The text of a buffer written to a file (for tools that compare with it).
+inline void writeText(const LineGap& b, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  for (const Bytes& p : LineGap::goToStart(b).rightStrings) out.write(reinterpret_cast<const char*>(p.data()), p.size());
+}
+
+}  // namespace quirn::bench

@@ -1,0 +1,39 @@
+#include "fcore/text-builder/normal-mode-text-builder.h"
+
+#include "fcore/text-builder/text-builder-utils.h"
+#include "fcore/text-builder/text-builder-with-cursor.h"
+#include "fcore/text-builder/text-builder-with-highlight.h"
+
+namespace quirn::NormalModeTextBuilder {
+
+VertexList build(const LineGap& buffer, std::int32_t startLine, std::int32_t cursorIdx, std::int32_t scrollColumn,
+                 const MatchList& searchList, std::int32_t windowWidth, std::int32_t windowHeight) {
+  return startBuild(buffer, startLine, cursorIdx, scrollColumn, searchList, static_cast<float>(windowWidth),
+                    static_cast<float>(windowHeight), windowWidth, windowHeight, {});
+}
+
+VertexList startBuild(const LineGap& buffer, std::int32_t startLine, std::int32_t cursorIdx,
+                      std::int32_t scrollColumn, const MatchList& searchList, float windowWidthF, float windowHeightF,
+                      std::int32_t windowWidth, std::int32_t textHeight, VertexList initial) {
+  const BuildEnv env = TextBuilderUtils::initEnv(windowWidth, textHeight, startLine, scrollColumn, windowWidthF,
+                                                 windowHeightF, searchList);
+  if (buffer.textLength == 1) {
+    // A one-character text (the single line break of an empty file) shows
+    // the block cursor at the top left, with the character's glyph on it.
+    const std::uint8_t c = LineGap::sub(buffer, 0);
+    if (c == '\n' || c == ' ')
+      return VertexList::cons(TextBuilderUtils::makeCursor(env, env.startX, 0), std::move(initial));
+    return TextBuilderUtils::makeCursorHighlightedChr(env, c, env.startX, 0, std::move(initial));
+  }
+  const std::int32_t start = TextBuilderUtils::getAbsoluteLineStartFromRightHead(buffer, startLine);
+  if (start >= buffer.textLength) return initial;
+  // The walk reads forwards from the editing point; a start line that begins
+  // before it is reached by moving the editing point back first.
+  const LineGap placed = start < buffer.idx ? LineGap::goToIdx(buffer, start) : buffer;
+  const TextWalk walk = TextWalk::at(placed, start);
+  if (PersistentVector::isEmpty(searchList))
+    return TextBuilderWithCursor::build(env, walk, cursorIdx, startLine, std::move(initial));
+  return TextBuilderWithHighlight::build(env, walk, cursorIdx, startLine, std::move(initial));
+}
+
+}  // namespace quirn::NormalModeTextBuilder

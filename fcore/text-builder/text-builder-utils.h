@@ -1,0 +1,97 @@
+// TextBuilderUtils: the pieces shared by the two text walkers: the frame's
+// environment, the cell's vectors (glyph, block cursor, match mark) and the
+// walk's position in the buffer's pieces.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fcore/persistent-vector/persistent-vector.h"
+#include "fcore/rect/rect.h"
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn {
+
+// What every cell of one frame needs to know.
+struct BuildEnv {
+  std::int32_t startX;        // pixel x of the first visible column
+  std::int32_t scrollColumn;  // first visible column
+  std::int32_t lastColumn;    // last visible column, inclusive
+  std::int32_t lastLine;      // last line that may be drawn, inclusive
+  float windowWidth;
+  float windowHeight;
+  MatchList searchList;
+};
+
+// Where a walk stands in the text: a position in one piece, with the pieces
+// after it still to come. It reads the lists of a buffer that must outlive it.
+struct TextWalk {
+  const Bytes* piece = nullptr;
+  const LineBreaks* lines = nullptr;
+  List<Bytes>::const_iterator nextStrings;
+  List<LineBreaks>::const_iterator nextLines;
+  std::int32_t pos = 0;  // inside the piece
+  std::int32_t idx = 0;  // in the whole text
+
+  // The walk at index `start` of the text, from the buffer's right pieces; the
+  // editing point must lie at or before `start`.
+  static TextWalk at(const LineGap& buffer, std::int32_t start);
+
+  // False at the end of the text; otherwise the walk stands on a character.
+  bool more();
+  std::uint8_t chr() const { return piece->data()[pos]; }
+  void step();
+  // The character after the current one, -1 at the end of the text.
+  std::int32_t peekNext() const;
+  // Steps over the line break under the walk; over both characters of a
+  // CR LF pair, which ends one line.
+  void passBreak();
+  // The clipped rest of a line: to the first character of the next line,
+  // found through the pieces' line breaks instead of reading the characters.
+  // False when the text ends first.
+  bool skipToNextLine();
+  // The same search in the pieces after the current one.
+  bool goToFirstLineAfter();
+};
+
+namespace TextBuilderUtils {
+
+inline constexpr std::int32_t cellWidth = 13;
+inline constexpr std::int32_t lineHeight = 25;
+inline constexpr std::int32_t textAreaWidth = 1040;
+inline constexpr std::int32_t textAreaColumns = 80;
+
+inline constexpr float plainGrey = 0.0f;
+inline constexpr float lightGrey = 0.89f;
+inline constexpr float glyphDepth = 0.01f;
+inline constexpr float cursorDepth = 0.03f;
+inline constexpr float markDepth = 0.05f;
+inline constexpr Colour markColour{0.41f, 0.05f, 0.67f};
+
+BuildEnv initEnv(std::int32_t windowWidth, std::int32_t textHeight, std::int32_t startLine, std::int32_t scrollColumn,
+                 float windowWidthF, float windowHeightF, const MatchList& searchList);
+
+// The block cursor of the cell at pixel (x, y): 14 by 26 pixels from x - 2.
+std::vector<float> makeCursor(const BuildEnv& env, std::int32_t x, std::int32_t y);
+// The match mark: the block cursor's box in purple, behind it.
+std::vector<float> makeSearchHighlight(const BuildEnv& env, std::int32_t x, std::int32_t y);
+// A plain character: its glyph in black.
+std::vector<float> makeChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y);
+// The cursor's cell: the block cursor with the glyph in front of it, light.
+VertexList makeCursorHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
+                                    VertexList list);
+// A character inside a match: the mark with the glyph in front of it, light.
+VertexList makeSearchHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
+                                    VertexList list);
+
+// The index of the first character of `line` in the whole text, wherever the
+// editing point stands and however the text is split: one past the line break
+// that ends the line before (past both characters of a CR LF pair); 0 for the
+// first line, the text's length for a line past the last break.
+std::int32_t getAbsoluteLineStartFromRightHead(const LineGap& buffer, std::int32_t line);
+// The same relative to the editing point (negative when the line starts
+// before it).
+std::int32_t getRelativeLineStartFromRightHead(const LineGap& buffer, std::int32_t line);
+
+}  // namespace TextBuilderUtils
+}  // namespace quirn

@@ -1,0 +1,15 @@
+// TextBuilderWithCursor: the walk that draws the text and the block cursor,
+// for a frame without matches.
+#pragma once
+
+#include <cstdint>
+
+#include "fcore/text-builder/text-builder-utils.h"
+
+namespace quirn::TextBuilderWithCursor {
+
+// The frame's cells from the walk's position (the first character of line
+// `line`, at column 0 and pixel (startX, 0)) in front of `list`.
+VertexList build(const BuildEnv& env, TextWalk walk, std::int32_t cursorIdx, std::int32_t line, VertexList list);
+
+}  // namespace quirn::TextBuilderWithCursor

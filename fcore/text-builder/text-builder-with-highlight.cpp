@@ -1,0 +1,11 @@
+#include "fcore/text-builder/text-builder-with-highlight.h"
+
+#include "fcore/text-builder/text-walk.h"
+
+namespace quirn::TextBuilderWithHighlight {
+
+VertexList build(const BuildEnv& env, TextWalk walk, std::int32_t cursorIdx, std::int32_t line, VertexList list) {
+  return TextBuilderUtils::walkText<true>(env, walk, cursorIdx, line, std::move(list));
+}
+
+}  // namespace quirn::TextBuilderWithHighlight

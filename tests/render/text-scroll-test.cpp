@@ -1,0 +1,78 @@
+#include "fcore/text-scroll/text-scroll.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "lib/base/failure.h"
+
+namespace quirn {
+namespace {
+
+TEST(TextScroll, StartLine) {
+  struct Case {
+    std::int32_t lineCount, height, cursorLine, previous, expected;
+  } cases[] = {
+      // 43 visible lines at 1080 pixels.
+      {100, 1080, 50, 10, 10},  // cursor on row 40 = 43 - 3: no scroll
+      {100, 1080, 51, 10, 11},  // one past the bottom margin
+      {100, 1080, 12, 10, 9},   // inside the top margin
+      {100, 1080, 14, 10, 10},  // below it
+      {100, 1080, 98, 10, 57},  // one of the last four lines: the view shows the text's end
+      {100, 1080, 97, 10, 57},  // the first of them
+      {100, 1080, 96, 10, 56},  // one before: cursor line on row visible - 3
+      {100, 1080, 100, 59, 57},  // the last lines can move the view up
+      {100, 1080, 2, 0, 0},
+      {100, 1080, 0, 30, 0},  // far above: never negative
+      {20, 1080, 19, 0, 0},   // text shorter than the window
+      // Windows lower than three lines apply the rules literally.
+      {100, 0, 50, 10, 53},   // visible 0: cursorLine + 3
+      {100, 74, 50, 10, 51},  // visible 2
+      {100, 50, 14, 10, 15},  // visible 2: below the view at once
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextScroll::getStartLine(c.lineCount, c.height, c.cursorLine, c.previous), c.expected)
+        << c.lineCount << " " << c.height << " " << c.cursorLine << " " << c.previous;
+}
+
+TEST(TextScroll, LineCentre) {
+  EXPECT_EQ(TextScroll::getLineCentre(100, 1080), 79);
+  EXPECT_EQ(TextScroll::getLineCentre(10, 1080), 0);
+  EXPECT_EQ(TextScroll::getLineCentre(21, 1080), 0);
+  EXPECT_EQ(TextScroll::getLineCentre(22, 1080), 1);
+  EXPECT_EQ(TextScroll::getLineCentre(7, 0), 7);
+}
+
+TEST(TextScroll, ScrollColumn) {
+  struct Case {
+    std::int32_t column, previous, width, expected;
+  } cases[] = {
+      {79, 0, 1920, 0},  {80, 0, 1920, 1},   {100, 0, 1920, 21}, {5, 30, 1920, 5},   {30, 30, 1920, 30},
+      {49, 0, 650, 0},   {50, 0, 650, 1},    // span 49
+      {78, 0, 1039, 0},  {79, 0, 1039, 1},   // span 78
+      {79, 0, 1040, 0},  {80, 0, 1040, 1},   // span 79
+      {0, 0, 12, 1},     {7, 7, 12, 8},      {6, 7, 12, 6},      // span -1: column + 1
+      {0, 0, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextScroll::calculateScrollColumn(c.column, c.previous, c.width), c.expected)
+        << c.column << " " << c.previous << " " << c.width;
+}
+
+TEST(TextScroll, ArithmeticIsChecked) {
+  auto overflows = [](auto f) {
+    try {
+      f();
+    } catch (const Failure& e) {
+      return e.kind() == FailKind::Overflow;
+    }
+    return false;
+  };
+  EXPECT_TRUE(overflows([] { TextScroll::getStartLine(10, 1080, 5, INT32_MAX); }));
+  EXPECT_TRUE(overflows([] { TextScroll::getStartLine(INT32_MIN, 1080, INT32_MAX, 0); }));
+  EXPECT_TRUE(overflows([] { TextScroll::calculateScrollColumn(INT32_MAX, INT32_MAX, 1920); }));
+  EXPECT_TRUE(overflows([] { TextScroll::getLineCentre(INT32_MIN, 1080); }));
+}
+
+}  // namespace
+}  // namespace quirn

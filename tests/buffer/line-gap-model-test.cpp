@@ -32,17 +32,28 @@ struct Model {
     isBreak.erase(isBreak.begin() + from, isBreak.begin() + to);
   }
   std::int32_t lines() const { return static_cast<std::int32_t>(std::count(isBreak.begin(), isBreak.end(), true)); }
+};
+
+// Answers of the model for one state, computed once per check.
+struct Answers {
+  std::vector<std::int32_t> breaksBefore;  // [i]: recorded breaks at indices below i
+  std::vector<std::int32_t> breakAt;       // positions of the breaks, in order
+
+  explicit Answers(const Model& m) {
+    breaksBefore.push_back(0);
+    for (std::size_t k = 0; k < m.text.size(); ++k) {
+      if (m.isBreak[k]) breakAt.push_back(static_cast<std::int32_t>(k));
+      breaksBefore.push_back(static_cast<std::int32_t>(breakAt.size()));
+    }
+  }
   std::int32_t lineOf(std::int32_t i) const {
-    std::int32_t n = 0;
-    for (std::int32_t k = 0; k < i && k < static_cast<std::int32_t>(text.size()); ++k) n += isBreak[k] ? 1 : 0;
-    return n;
+    std::int32_t n = static_cast<std::int32_t>(breaksBefore.size()) - 1;
+    return breaksBefore[static_cast<std::size_t>(std::clamp(i, 0, n))];
   }
   std::int32_t breakIdx(std::int32_t l) const {
     if (l <= 0) return 0;
-    std::int32_t seen = 0;
-    for (std::size_t k = 0; k < text.size(); ++k)
-      if (isBreak[k] && ++seen == l) return static_cast<std::int32_t>(k);
-    return static_cast<std::int32_t>(text.size());
+    if (l > static_cast<std::int32_t>(breakAt.size())) return static_cast<std::int32_t>(breaksBefore.size()) - 1;
+    return breakAt[static_cast<std::size_t>(l - 1)];
   }
 };
 
@@ -62,9 +73,10 @@ std::string randomText(std::mt19937& rng) {
 
 void checkAgainst(const LineGap& b, const Model& m, std::mt19937& rng, const std::string& step) {
   std::int32_t n = static_cast<std::int32_t>(m.text.size());
+  const Answers a(m);
   ASSERT_EQ(invariantError(b), "") << step;
   ASSERT_EQ(b.textLength, n) << step;
-  ASSERT_EQ(b.lineLength, m.lines()) << step;
+  ASSERT_EQ(b.lineLength, static_cast<std::int32_t>(a.breakAt.size())) << step;
   ASSERT_EQ(text(b), m.text) << step;
   for (int k = 0; k < 8; ++k) {
     std::int32_t i = static_cast<std::int32_t>(rng() % (n + 3)) - 1;
@@ -75,9 +87,9 @@ void checkAgainst(const LineGap& b, const Model& m, std::mt19937& rng, const std
     std::int64_t from = std::clamp<std::int64_t>(i, 0, n), to = std::clamp<std::int64_t>(std::int64_t{i} + len, 0, n);
     std::string expect = to > from ? m.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)) : "";
     ASSERT_EQ(S(LineGap::substring(b, i, len)), expect) << step << " substring " << i << "," << len;
-    ASSERT_EQ(LineGap::idxToLineNumber(b, i), m.lineOf(i)) << step << " line of " << i;
-    std::int32_t l = static_cast<std::int32_t>(rng() % (m.lines() + 2));
-    ASSERT_EQ(LineGap::lineNumberToIdx(LineGap::goToLine(b, l), l), m.breakIdx(l)) << step << " line " << l;
+    ASSERT_EQ(LineGap::idxToLineNumber(b, i), a.lineOf(i)) << step << " line of " << i;
+    std::int32_t l = static_cast<std::int32_t>(rng() % (static_cast<std::int32_t>(a.breakAt.size()) + 2));
+    ASSERT_EQ(LineGap::lineNumberToIdx(LineGap::goToLine(b, l), l), a.breakIdx(l)) << step << " line " << l;
   }
 }
 

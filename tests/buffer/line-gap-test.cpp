@@ -258,6 +258,30 @@ TEST(LineGapAccess, Substring) {
   expectFailure([&] { LineGap::substring(b, INT32_MAX, 1); }, FailKind::Overflow);
 }
 
+TEST(LineGapAccess, ReadersIgnoreTheLayout) {
+  // Empty pieces left by deletions, many small pieces, one piece: same answers.
+  const std::string t = "ab\ncd\r\nef gh\r\rij\n\nk";
+  const std::int32_t n = static_cast<std::int32_t>(t.size());
+  int emptyPieces = 0;
+  for (std::int32_t point : {0, 5, n}) {
+    for (const LineGap& b : layouts(t, point, static_cast<std::uint32_t>(point) + 7)) {
+      ASSERT_EQ(invariantError(b), "");
+      for (const auto* side : {&b.leftStrings, &b.rightStrings})
+        for (const Bytes& p : *side) emptyPieces += p.empty() ? 1 : 0;
+      for (std::int32_t i = 0; i < n; ++i) ASSERT_EQ(LineGap::sub(b, i), static_cast<std::uint8_t>(t[i])) << i;
+      for (std::int32_t i = -1; i <= n + 1; ++i) {
+        EXPECT_EQ(S(LineGap::substring(b, i, 4)), t.substr(std::clamp(i, 0, n), std::clamp(i + 4, 0, n) - std::clamp(i, 0, n)));
+        EXPECT_EQ(LineGap::idxToLineNumber(b, i), LineGap::idxToLineNumber(LineGap::fromString(B(t)), i)) << i;
+      }
+      for (std::int32_t l = -1; l <= 9; ++l)
+        EXPECT_EQ(LineGap::lineNumberToIdx(LineGap::goToLine(b, l), l),
+                  LineGap::lineNumberToIdx(LineGap::goToLine(LineGap::fromString(B(t)), l), l))
+            << l;
+    }
+  }
+  EXPECT_GT(emptyPieces, 0);  // the layouts do exercise empty pieces
+}
+
 // ------------------------------------------------------------ insertion
 
 struct EditCase {

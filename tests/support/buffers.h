@@ -3,6 +3,7 @@
 // one text into many layouts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -82,31 +83,69 @@ inline std::string invariantError(const LineGap& b) {
   return "";
 }
 
-// The same text in several layouts: one piece, pieces cut at random places,
-// and pieces with empty ones left by real deletions; the editing point moved
-// to `point` from the left and from the right.
+// The text t cut into the given pieces, all on one side of the editing point.
+// Break entries come from counting t as a whole, as if the pieces had been
+// cut out of one piece by edits: a CR and an LF on two sides of a cut stay
+// one break.
+inline LineGap cutBuffer(const std::string& t, const std::vector<std::string>& pieces, bool onTheLeft) {
+  std::vector<std::int32_t> all = LineGap::countLineBreaks(B(t)).toVector();
+  LineGap b;
+  std::vector<Bytes> texts;
+  std::vector<LineBreaks> vectors;
+  std::int32_t start = 0;
+  std::size_t k = 0;
+  for (const auto& p : pieces) {
+    std::int32_t n = static_cast<std::int32_t>(p.size());
+    std::vector<std::int32_t> own;
+    for (; k < all.size() && all[k] < start + n; ++k) own.push_back(all[k] - start);
+    texts.push_back(B(p));
+    vectors.push_back(LineBreaks::of(own));
+    start += n;
+  }
+  b.textLength = start;
+  b.lineLength = static_cast<std::int32_t>(all.size());
+  if (onTheLeft) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      b.leftStrings = List<Bytes>::cons(texts[i], b.leftStrings);
+      b.leftLines = List<LineBreaks>::cons(vectors[i], b.leftLines);
+    }
+    b.idx = b.textLength;
+    b.line = b.lineLength;
+  } else {
+    for (std::size_t i = texts.size(); i-- > 0;) {
+      b.rightStrings = List<Bytes>::cons(texts[i], b.rightStrings);
+      b.rightLines = List<LineBreaks>::cons(vectors[i], b.rightLines);
+    }
+  }
+  return b;
+}
+
+// The same text in several layouts: one piece; pieces cut at random places
+// (some empty), reached from the left and from the right; and pieces with
+// empty ones left by real deletions. Every layout has its editing point
+// moved to `point`, and all hold the same recorded line breaks.
 inline std::vector<LineGap> layouts(const std::string& t, std::int32_t point, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::vector<LineGap> out;
   LineGap one = LineGap::fromString(B(t));
   out.push_back(LineGap::goToIdx(one, point));
 
-  // Inserted piece by piece from the end, so no two pieces are joined.
   std::vector<std::string> cuts;
   for (std::size_t i = 0; i < t.size();) {
-    std::size_t n = 1 + rng() % 7;
+    std::size_t n = rng() % 6;  // 0: an empty piece
     cuts.push_back(t.substr(i, n));
     i += n;
   }
-  out.push_back(LineGap::goToIdx(buffer(cuts, {}), point));
-  out.push_back(LineGap::goToIdx(buffer({}, cuts), point));
-  LineGap many = buffer(cuts, {});
-  out.push_back(LineGap::goToIdx(LineGap::goToStart(many), point));
+  cuts.push_back("");
+  out.push_back(LineGap::goToIdx(cutBuffer(t, cuts, true), point));
+  out.push_back(LineGap::goToIdx(cutBuffer(t, cuts, false), point));
+  out.push_back(LineGap::goToIdx(LineGap::goToStart(cutBuffer(t, cuts, true)), point));
+  out.push_back(LineGap::goToIdx(LineGap::goToEnd(cutBuffer(t, cuts, false)), point));
 
   // A filler too long to join becomes a piece of its own; deleting exactly
   // that piece leaves an empty one behind.
   const Bytes filler = B(std::string(1100, '~'));
-  LineGap holes = buffer({}, cuts);
+  LineGap holes = cutBuffer(t, cuts, false);
   for (int k = 0; k < 12 && !t.empty(); ++k) {
     std::int32_t at = static_cast<std::int32_t>(rng() % (t.size() + 1));
     holes = LineGap::insert(LineGap::goToIdx(holes, at), at, filler);

@@ -455,108 +455,76 @@ List<T> cons(T x, List<T> rest) {
   return List<T>::cons(std::move(x), std::move(rest));
 }
 
-// Insertion into the left head P (with vector v), which starts at p and holds
-// index i; `b` has P's side already without it (its `leftStrings` is P's tail),
-// and `b.idx`, `b.line` are the running values at P's end.
-void insInLeftList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
-                   const Bytes& S, const LineBreaks& N) {
-  std::int32_t idxR = b.idx;
-  std::int32_t lineR = b.line;
-  if (c == 0) {
-    if (LineGap::isInLimit(S, P, N, v)) {
-      Piece j = join(S, N, P, v);
-      b.leftStrings = cons(j.text, b.leftStrings);
-      b.leftLines = cons(j.lines, b.leftLines);
-    } else {
-      b.leftStrings = cons(P, cons(S, b.leftStrings));
-      b.leftLines = cons(v, cons(N, b.leftLines));
-    }
-    b.idx = add(idxR, S.size());
-    b.line = add(lineR, N.size());
-    return;
-  }
+// Insertion strictly inside piece P (0 < c < |P|), which the caller has taken
+// off its side of `b`; `lineBefore` counts the breaks before P. A three-way
+// join stays on P's side; otherwise the front part ends up left of the
+// editing point and the back part right of it.
+void insInside(LineGap& b, bool onTheLeft, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
+               const Bytes& S, const LineBreaks& N, std::int32_t lineBefore) {
   Piece front = prefixOf(P, v, c);
   Piece back = suffixOf(P, v, c);
-  std::int32_t lineBefore = sub(lineR, v.size());  // breaks before P
   if (LineGap::isThreeInLimit(front.text, S, back.text, v, N)) {
     Piece fs = join(front.text, front.lines, S, N);
     Piece all = join(fs.text, fs.lines, back.text, back.lines);
-    b.leftStrings = cons(all.text, b.leftStrings);
-    b.leftLines = cons(all.lines, b.leftLines);
-    b.idx = add(idxR, S.size());
-    b.line = add(lineR, N.size());
-  } else if (LineGap::isInLimit(front.text, S, front.lines, N)) {
+    if (onTheLeft) {
+      pushPlain(b.leftStrings, b.leftLines, all.text, all.lines);
+      b.idx = add(b.idx, S.size());
+      b.line = add(b.line, N.size());
+    } else {
+      pushPlain(b.rightStrings, b.rightLines, all.text, all.lines);
+    }
+    return;
+  }
+  std::int32_t lineAtCut = add(lineBefore, front.lines.size());
+  if (LineGap::isInLimit(front.text, S, front.lines, N)) {
     Piece fs = join(front.text, front.lines, S, N);
-    b.leftStrings = cons(fs.text, b.leftStrings);
-    b.leftLines = cons(fs.lines, b.leftLines);
-    b.rightStrings = cons(back.text, b.rightStrings);
-    b.rightLines = cons(back.lines, b.rightLines);
+    pushPlain(b.leftStrings, b.leftLines, fs.text, fs.lines);
+    pushPlain(b.rightStrings, b.rightLines, back.text, back.lines);
     b.idx = add(i, S.size());
-    b.line = add(add(lineBefore, front.lines.size()), N.size());
+    b.line = add(lineAtCut, N.size());
   } else if (LineGap::isInLimit(S, back.text, N, back.lines)) {
     Piece sa = join(S, N, back.text, back.lines);
-    b.leftStrings = cons(front.text, b.leftStrings);
-    b.leftLines = cons(front.lines, b.leftLines);
-    b.rightStrings = cons(sa.text, b.rightStrings);
-    b.rightLines = cons(sa.lines, b.rightLines);
+    pushPlain(b.leftStrings, b.leftLines, front.text, front.lines);
+    pushPlain(b.rightStrings, b.rightLines, sa.text, sa.lines);
     b.idx = i;
-    b.line = add(lineBefore, front.lines.size());
+    b.line = lineAtCut;
   } else {
-    b.leftStrings = cons(S, cons(front.text, b.leftStrings));
-    b.leftLines = cons(N, cons(front.lines, b.leftLines));
-    b.rightStrings = cons(back.text, b.rightStrings);
-    b.rightLines = cons(back.lines, b.rightLines);
+    pushPlain(b.leftStrings, b.leftLines, front.text, front.lines);
+    pushPlain(b.leftStrings, b.leftLines, S, N);
+    pushPlain(b.rightStrings, b.rightLines, back.text, back.lines);
     b.idx = add(i, S.size());
-    b.line = add(add(lineBefore, front.lines.size()), N.size());
+    b.line = add(lineAtCut, N.size());
   }
+}
+
+// Insertion into the left head P, which starts at p and holds index i
+// (0 <= c < |P|); `b.leftStrings` is already P's tail and `b.idx`, `b.line`
+// are the running values at P's end.
+void insInLeftList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
+                   const Bytes& S, const LineBreaks& N) {
+  if (c > 0) return insInside(b, true, P, v, c, i, S, N, sub(b.line, v.size()));
+  if (LineGap::isInLimit(S, P, N, v)) {
+    Piece j = join(S, N, P, v);
+    pushPlain(b.leftStrings, b.leftLines, j.text, j.lines);
+  } else {
+    pushPlain(b.leftStrings, b.leftLines, S, N);
+    pushPlain(b.leftStrings, b.leftLines, P, v);
+  }
+  b.idx = add(b.idx, S.size());
+  b.line = add(b.line, N.size());
 }
 
 // Insertion into the right head P, which starts at b.idx and holds index i
 // (0 < c <= |P|); `b.rightStrings` is already P's tail.
 void insInRightList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_t c, std::int32_t i,
                     const Bytes& S, const LineBreaks& N) {
-  std::int32_t lineR = b.line;
-  if (c == P.size()) {
-    if (LineGap::isInLimit(P, S, v, N)) {
-      Piece j = join(P, v, S, N);
-      b.rightStrings = cons(j.text, b.rightStrings);
-      b.rightLines = cons(j.lines, b.rightLines);
-    } else {
-      b.rightStrings = cons(P, cons(S, b.rightStrings));
-      b.rightLines = cons(v, cons(N, b.rightLines));
-    }
-    return;
-  }
-  Piece front = prefixOf(P, v, c);
-  Piece back = suffixOf(P, v, c);
-  if (LineGap::isThreeInLimit(front.text, S, back.text, v, N)) {
-    Piece fs = join(front.text, front.lines, S, N);
-    Piece all = join(fs.text, fs.lines, back.text, back.lines);
-    b.rightStrings = cons(all.text, b.rightStrings);
-    b.rightLines = cons(all.lines, b.rightLines);
-  } else if (LineGap::isInLimit(front.text, S, front.lines, N)) {
-    Piece fs = join(front.text, front.lines, S, N);
-    b.leftStrings = cons(fs.text, b.leftStrings);
-    b.leftLines = cons(fs.lines, b.leftLines);
-    b.rightStrings = cons(back.text, b.rightStrings);
-    b.rightLines = cons(back.lines, b.rightLines);
-    b.idx = add(i, S.size());
-    b.line = add(add(lineR, front.lines.size()), N.size());
-  } else if (LineGap::isInLimit(S, back.text, N, back.lines)) {
-    Piece sa = join(S, N, back.text, back.lines);
-    b.leftStrings = cons(front.text, b.leftStrings);
-    b.leftLines = cons(front.lines, b.leftLines);
-    b.rightStrings = cons(sa.text, b.rightStrings);
-    b.rightLines = cons(sa.lines, b.rightLines);
-    b.idx = i;
-    b.line = add(lineR, front.lines.size());
+  if (c < P.size()) return insInside(b, false, P, v, c, i, S, N, b.line);
+  if (LineGap::isInLimit(P, S, v, N)) {
+    Piece j = join(P, v, S, N);
+    pushPlain(b.rightStrings, b.rightLines, j.text, j.lines);
   } else {
-    b.leftStrings = cons(S, cons(front.text, b.leftStrings));
-    b.leftLines = cons(N, cons(front.lines, b.leftLines));
-    b.rightStrings = cons(back.text, b.rightStrings);
-    b.rightLines = cons(back.lines, b.rightLines);
-    b.idx = add(i, S.size());
-    b.line = add(add(lineR, front.lines.size()), N.size());
+    pushPlain(b.rightStrings, b.rightLines, S, N);
+    pushPlain(b.rightStrings, b.rightLines, P, v);
   }
 }
 

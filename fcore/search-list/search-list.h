@@ -1,0 +1,32 @@
+// SearchList: the matches of a compiled pattern over the text. Matches are
+// leftmost-longest, ascending, never overlapping and never empty: attempts
+// start at increasing indices, each runs until the automaton has no
+// transition and keeps its last accepting position; after a match the next
+// attempt starts behind it, after a failed attempt one byte after its start.
+// An attempt that reaches the end of the scanned text without having accepted
+// ends the scan.
+#pragma once
+
+#include <cstdint>
+
+#include "fcore/persistent-vector/persistent-vector.h"
+#include "fcore/search-list/dfa-gen.h"
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn::SearchList {
+
+struct Built {
+  MatchList list;
+  LineGap buffer;  // the same text, its editing point where the scan left it
+};
+
+// The matches of the whole text. The buffer comes back with its editing
+// point moved along by the scan (unchanged for the empty automaton); callers
+// go on with it.
+Built build(const LineGap& buffer, const SearchDfa& dfa);
+
+// The matches of a scan that starts at the buffer's editing point and reads
+// no byte after finishIdx or after the end of the text.
+MatchList buildRange(const LineGap& buffer, std::int32_t finishIdx, const SearchDfa& dfa);
+
+}  // namespace quirn::SearchList

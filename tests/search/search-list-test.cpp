@@ -1,0 +1,202 @@
+#include "fcore/search-list/search-list.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/buffers.h"
+
+namespace quirn {
+namespace {
+
+using namespace std::string_literals;
+using test::B;
+using test::layout;
+using test::layouts;
+
+using Ranges = std::vector<MatchRange>;
+
+std::string show(const Ranges& rs) {
+  std::string out;
+  for (const MatchRange& r : rs) out += "(" + std::to_string(r.start) + "," + std::to_string(r.finish) + ")";
+  return out;
+}
+
+// The scan done the slow way, one buffer move and one byte read per step, as
+// the reference for both the matches and the buffer the scan leaves.
+struct Stepwise {
+  Ranges list;
+  LineGap buffer;
+};
+Stepwise stepwise(LineGap buffer, const SearchDfa& dfa, bool whole, std::int32_t finishIdx) {
+  Stepwise out{{}, buffer};
+  if (SearchDfa::isEmpty(dfa)) return out;
+  if (whole) buffer = LineGap::goToStart(buffer);
+  std::int32_t start = buffer.idx, pos = buffer.idx, state = 0, lastFinal = -1;
+  for (;;) {
+    buffer = LineGap::goToIdx(buffer, pos);
+    if (pos == buffer.textLength || pos > finishIdx) {
+      if (lastFinal == -1) break;
+      out.list.push_back({start, lastFinal});
+      start = pos = lastFinal + 1;
+      state = 0;
+      lastFinal = -1;
+      continue;
+    }
+    std::int32_t next = CaseSensitiveDfa::nextState(dfa, state, LineGap::sub(buffer, pos));
+    if (next == -1) {
+      if (lastFinal != -1) {
+        out.list.push_back({start, lastFinal});
+        start = lastFinal + 1;
+        lastFinal = -1;
+      } else {
+        start += 1;
+      }
+      pos = start;
+      state = 0;
+    } else {
+      if (CaseSensitiveDfa::isFinal(dfa, next)) lastFinal = pos;
+      state = next;
+      pos += 1;
+    }
+  }
+  out.buffer = buffer;
+  return out;
+}
+
+TEST(SearchList, MatchesOfTheWholeText) {
+  struct Case {
+    std::string pattern, text, matches;
+  } cases[] = {
+      {"ab", "", ""},
+      {"ab", "xxabyyab", "(2,3)(6,7)"},
+      {"a|ab", "ab", "(0,1)"},
+      {"aab", "aaab", "(1,3)"},
+      {"aa", "aaaa", "(0,1)(2,3)"},
+      {"aa", "aaa", "(0,1)"},
+      {"a*", "baab", "(1,2)"},
+      // The attempt at 0 reads to the end after its match at 0.
+      {"a|aab", "aa", "(0,0)(1,1)"},
+      {"a.b", "ay", ""},
+      {"ab", "ab\0"s, "(0,1)"},
+      {"a.", "a\0a\nab"s, "(2,3)(4,5)"},
+      // An attempt that reaches the end without accepting ends the scan,
+      // even where a later start would match.
+      {"ab", "xa", ""},
+      {"a.*b|c", "xa c", ""},
+      {"a.*b|c", "c a c", "(0,0)"},
+      {"[^a]+", "aa\nbba", "(2,4)"},
+      {"a+", "aaa\naa", "(0,2)(4,5)"},
+  };
+  for (const Case& c : cases) {
+    SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
+    ASSERT_FALSE(SearchDfa::isEmpty(dfa)) << c.pattern;
+    for (const LineGap& b : layouts(c.text, static_cast<std::int32_t>(c.text.size() / 2), 3)) {
+      SearchList::Built r = SearchList::build(b, dfa);
+      EXPECT_EQ(show(PersistentVector::toVector(r.list)), c.matches) << c.pattern << " in " << layout(b);
+      EXPECT_EQ(test::text(r.buffer), c.text);
+    }
+  }
+}
+
+TEST(SearchList, CaseInsensitiveScan) {
+  SearchDfa dfa = CaseInsensitiveDfa::fromString("aB");
+  SearchList::Built r = SearchList::build(LineGap::fromString(B("ab AB Ab aB xb")), dfa);
+  EXPECT_EQ(show(PersistentVector::toVector(r.list)), "(0,1)(3,4)(6,7)(9,10)");
+}
+
+TEST(SearchList, EmptyAutomatonFindsNothingAndMovesNothing) {
+  LineGap b = LineGap::goToIdx(test::buffer({"abc", "def"}, {"ghi"}), 4);
+  for (const std::string& p : {""s, "("s, "a|"s}) {
+    SearchList::Built r = SearchList::build(b, CaseSensitiveDfa::fromString(p));
+    EXPECT_TRUE(PersistentVector::isEmpty(r.list));
+    EXPECT_TRUE(r.buffer.leftStrings.sameCells(b.leftStrings));
+    EXPECT_TRUE(r.buffer.rightStrings.sameCells(b.rightStrings));
+    EXPECT_EQ(r.buffer.idx, b.idx);
+    EXPECT_TRUE(PersistentVector::isEmpty(SearchList::buildRange(b, 100, CaseSensitiveDfa::fromString(p))));
+  }
+}
+
+TEST(SearchList, RangeScanStaysInsideItsWindow) {
+  struct Case {
+    std::string pattern, text;
+    std::int32_t point, finishIdx;
+    std::string matches;
+  } cases[] = {
+      {"ab", "xxxab", 0, 3, ""},
+      {"ab", "xxxab", 0, 4, "(3,4)"},
+      {"ab", "xxxab", 0, 100, "(3,4)"},
+      {"ab", "abxab", 2, 4, "(3,4)"},
+      {"ab", "abxab", 1, 4, "(3,4)"},
+      // The longest match inside the window.
+      {"a+", "aaaaa", 1, 3, "(1,3)"},
+      {"ab|abcd", "abcd", 0, 2, "(0,1)"},
+      // A window that ends before its start, or at the end of the text.
+      {"a", "aaa", 2, 1, ""},
+      {"a", "aaa", 3, 5, ""},
+      {"a", "aaa", 0, std::numeric_limits<std::int32_t>::max(), "(0,0)(1,1)(2,2)"},
+  };
+  for (const Case& c : cases) {
+    SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
+    // The scan starts at the editing point itself: the point must be a piece
+    // start, in one piece per side or one piece per byte.
+    std::string before = c.text.substr(0, static_cast<std::size_t>(c.point)), after = c.text.substr(before.size());
+    std::vector<std::string> left, right;
+    for (char ch : before) left.push_back(std::string(1, ch));
+    for (char ch : after) right.push_back(std::string(1, ch));
+    for (const LineGap& b : {test::buffer({before}, {after}), test::buffer(left, right)}) {
+      ASSERT_EQ(b.idx, c.point);
+      MatchList l = SearchList::buildRange(b, c.finishIdx, dfa);
+      EXPECT_EQ(show(PersistentVector::toVector(l)), c.matches) << c.pattern << " in " << layout(b);
+    }
+  }
+}
+
+TEST(SearchList, ManyMatchesFillTheTree) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "ab ";
+  SearchList::Built r = SearchList::build(LineGap::fromString(B(text)), CaseSensitiveDfa::fromString("ab"));
+  EXPECT_EQ(PersistentVector::size(r.list), 3000);
+  EXPECT_EQ(PersistentVector::nextMatch(r.list, 4000, 1), 4002);
+  EXPECT_EQ(PersistentVector::prevMatch(r.list, 0, 1), 8997);
+  EXPECT_TRUE(PersistentVector::isInRange(r.list, 8998));
+  EXPECT_FALSE(PersistentVector::isInRange(r.list, 8999));
+}
+
+// Matches and the returned buffer are those of the step-by-step scan, for
+// every piece layout, including attempts that cross pieces and restart in
+// an earlier one.
+TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
+  const std::string patterns[] = {"a+b", "(a|b)*abb", "b.*a", "[ab]+\n", "ab|ba", "a|aab", "\n", "a[^\n]*b",
+                                  "(ab)+", ".", "b?a?b"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    std::size_t n = rng() % 300;
+    for (std::size_t i = 0; i < n; ++i) text += "aab\nb"[rng() % 5];
+    for (const std::string& p : patterns) {
+      SearchDfa dfa = CaseSensitiveDfa::fromString(p);
+      std::int32_t point = static_cast<std::int32_t>(rng() % (n + 1));
+      std::int32_t finish = static_cast<std::int32_t>(rng() % (n + 2)) - 1;
+      for (const LineGap& b : layouts(text, point, static_cast<std::uint32_t>(round))) {
+        Stepwise want = stepwise(b, dfa, true, std::numeric_limits<std::int32_t>::max());
+        SearchList::Built got = SearchList::build(b, dfa);
+        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << p << " in " << layout(b);
+        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << p << " in " << layout(b);
+        ASSERT_EQ(got.buffer.line, want.buffer.line);
+        ASSERT_EQ(test::invariantError(got.buffer), "");
+
+        Stepwise wantRange = stepwise(b, dfa, false, finish);
+        MatchList gotRange = SearchList::buildRange(b, finish, dfa);
+        ASSERT_EQ(show(PersistentVector::toVector(gotRange)), show(wantRange.list))
+            << p << " from " << point << " to " << finish << " in " << layout(b);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quirn

@@ -34,12 +34,14 @@ std::int32_t forwardLinearSearch(const Vec& v, std::int32_t x, std::int32_t star
   }
 }
 
-// Last index at or before `start` whose element is below x.
+// Last index at or before `start` whose element is below x; -1 when the
+// start of the vector is reached first.
 template <class Vec>
 std::int32_t reverseLinearSearch(const Vec& v, std::int32_t x, std::int32_t start) {
-  std::int32_t i = start;
-  while (detail::get(v, i) >= x) i = checked::dec(i);
-  return i;
+  for (std::int32_t i = start;; i = checked::dec(i)) {
+    if (i < 0) return -1;
+    if (detail::get(v, i) < x) return i;
+  }
 }
 
 // The halving step: true with `mid` at an equal element, otherwise false with
@@ -70,8 +72,8 @@ std::int32_t equalOrMore(const Vec& v, std::int32_t x) {
   return forwardLinearSearch(v, x, std::max(mid, 0));
 }
 
-// An index of an element equal to x, else of the last element below x. The
-// vector must be non-empty with its first element at most x.
+// An index of an element equal to x, else of the last element below x; -1
+// when the vector is empty or every element is above x.
 template <class Vec>
 std::int32_t equalOrLess(const Vec& v, std::int32_t x) {
   std::int32_t mid;

@@ -1,0 +1,308 @@
+// The generic walks under every motion. A walk starts at one character of the
+// text and reads the buffer's pieces in place, forwards or backwards, until a
+// test says where the motion ends. Two kinds:
+//
+// - automaton loops (MakeNextDfaLoop, MakeNextDfaLoopPlus1, MakePrevDfaLoop,
+//   MakePrevDfaLoopMinus1) over a Folder: a struct with static members
+//   `automaton` (a DfaTable::Automaton), `isFinal` (state -> bool) and
+//   `finish` (index of the character that entered the final state -> result);
+//   the folds MakeCharFolderNext / MakeCharFolderPrev run the automaton and
+//   count final states;
+// - predicate folds (MakeIfCharFolderNext, MakeIfCharFolderPrev) over an
+//   instance with a static `fStart(start, ...)` that does its own character
+//   tests; the generic part only finds where the walk starts.
+//
+// The start character is found wherever the editing point is and across any
+// number of empty pieces, so no result depends on how the text is split.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+#include "fcore/cursor-dfa/dfa-table.h"
+#include "lib/base/checked.h"
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn {
+
+// Where a walk starts: the piece that holds the start character, with its
+// line breaks, the character's offset in the piece and its index in the text,
+// and the pieces the walk goes on to, in walking order, with theirs.
+struct WalkStart {
+  Bytes piece;
+  LineBreaks lines;
+  std::int32_t offset = 0;
+  std::int32_t index = 0;
+  List<Bytes> rest;
+  List<LineBreaks> restLines;
+};
+
+// The start of a forward walk at the character `index`; none outside the text.
+std::optional<WalkStart> startNext(const LineGap& buffer, std::int32_t index);
+// The start of a backward walk at the character `index`; none outside the text.
+std::optional<WalkStart> startPrev(const LineGap& buffer, std::int32_t index);
+// The start of a backward automaton walk: an index past the end starts at the
+// text's last character (reported with its own index); none before the text.
+std::optional<WalkStart> startPrevLoop(const LineGap& buffer, std::int32_t index);
+
+// Reads characters in text order: a piece from an offset, then the pieces
+// after it. The pieces must outlive the reader.
+class NextChars {
+ public:
+  NextChars(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index)
+      : piece_(&piece), next_(rest.begin()), offset_(offset), index_(index) {}
+  explicit NextChars(const WalkStart& start) : NextChars(start.piece, start.rest, start.offset, start.index) {}
+
+  // Whether a character is left; moves over the ends of pieces.
+  bool more() {
+    while (offset_ == piece_->size()) {
+      if (next_ == List<Bytes>::const_iterator()) return false;
+      piece_ = &*next_;
+      ++next_;
+      offset_ = 0;
+    }
+    return true;
+  }
+  std::uint8_t chr() const { return piece_->at(offset_); }
+  // The text index of the character under the reader; past the end, the
+  // index after the last character read.
+  std::int32_t index() const { return index_; }
+  void step() {
+    offset_ = checked::inc(offset_);
+    index_ = checked::inc(index_);
+  }
+
+ private:
+  const Bytes* piece_;
+  List<Bytes>::const_iterator next_;
+  std::int32_t offset_;
+  std::int32_t index_;
+};
+
+// Reads characters towards the start of the text: a piece from an offset
+// down, then the pieces before it, nearest first.
+class PrevChars {
+ public:
+  PrevChars(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index)
+      : piece_(&piece), next_(rest.begin()), offset_(offset), index_(index) {}
+  explicit PrevChars(const WalkStart& start) : PrevChars(start.piece, start.rest, start.offset, start.index) {}
+
+  bool more() {
+    while (offset_ < 0) {
+      if (next_ == List<Bytes>::const_iterator()) return false;
+      piece_ = &*next_;
+      ++next_;
+      offset_ = checked::dec(piece_->size());
+    }
+    return true;
+  }
+  std::uint8_t chr() const { return piece_->at(offset_); }
+  std::int32_t index() const { return index_; }
+  void step() {
+    offset_ = checked::dec(offset_);
+    index_ = checked::dec(index_);
+  }
+
+ private:
+  const Bytes* piece_;
+  List<Bytes>::const_iterator next_;
+  std::int32_t offset_;
+  std::int32_t index_;
+};
+
+namespace detail {
+
+template <class Folder>
+constexpr std::size_t automatonSize = std::tuple_size_v<std::remove_cvref_t<decltype(Folder::automaton)>>;
+
+// A Folder's automaton and final states as one table per state and byte:
+// whether the step counts a final state, and the row (state * 256) the walk
+// goes on from, which after a final state is state 0's transition on the
+// same byte. A step is then one dependent load, fast enough for whole-text
+// motions; the automaton's own tables stay the definition.
+template <std::size_t N>
+struct FoldTable {
+  std::array<std::uint16_t, N * 256> next{};
+  std::array<std::uint8_t, N * 256> counted{};
+};
+
+// Raised at compile time only: a Folder whose walk would go on from a state
+// that has no table (ViWordDfa's 13 and 14 must be final for every Folder).
+inline void walksIntoStateWithoutTable() {}
+
+template <class Folder>
+consteval auto makeFoldTable() {
+  constexpr std::size_t n = automatonSize<Folder>;
+  FoldTable<n> t;
+  for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t c = 0; c < 256; ++c) {
+      std::uint8_t to = (*Folder::automaton[s])[DfaTable::entryOf(static_cast<std::uint8_t>(c))];
+      bool final = Folder::isFinal(to);
+      std::uint8_t from = final ? (*Folder::automaton[0])[DfaTable::entryOf(static_cast<std::uint8_t>(c))] : to;
+      if (from >= n) walksIntoStateWithoutTable();
+      t.next[s * 256 + c] = static_cast<std::uint16_t>(from * 256);
+      t.counted[s * 256 + c] = final ? 1 : 0;
+    }
+  }
+  return t;
+}
+
+template <class Folder>
+inline constexpr auto foldTable = makeFoldTable<Folder>();
+
+}  // namespace detail
+
+// The forward fold: from `state`, read the piece from `offset` (the character
+// with text index `index`), then the pieces of `rest`. At each final state the
+// count goes down by one; at 0 the result is finish(index of that character),
+// otherwise the walk goes on from state 0's transition on that character.
+// Running out of text gives the index after the last character, unfinished.
+// A count of 0 or less never reaches 0: the walk runs to the end.
+template <class Folder>
+struct MakeCharFolderNext {
+  static std::uint8_t nextState(std::uint8_t state, std::uint8_t c) {
+    return DfaTable::nextState(Folder::automaton, state, c);
+  }
+
+  static std::int32_t foldNext(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
+                               std::uint8_t state, std::int32_t count) {
+    const auto& t = detail::foldTable<Folder>;
+    checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
+    if (offset < 0 || offset > piece.size()) checked::subscript();
+    std::uint32_t row = static_cast<std::uint32_t>(state) * 256;
+    // Final states are counted per piece; the walk stops when the number
+    // counted in this piece reaches `target` (never, for a count below 1).
+    std::int32_t target = count >= 1 ? count : -1;
+    const Bytes* p = &piece;
+    auto next = rest.begin();
+    for (;;) {
+      const std::uint8_t* d = p->data();
+      std::int32_t n = p->size();
+      std::int32_t base = checked::sub(index, offset);
+      std::int32_t end = checked::add(base, n);
+      std::int32_t k = 0;
+      for (std::int32_t o = offset; o < n; ++o) {
+        std::uint32_t i = row + d[o];
+        k += t.counted[i];
+        if (k == target) return Folder::finish(base + o);
+        row = t.next[i];
+      }
+      count = checked::sub(count, k);
+      target = count >= 1 ? count : -1;
+      index = end;
+      if (next == rest.end()) return index;
+      p = &*next;
+      ++next;
+      offset = 0;
+    }
+  }
+};
+
+// The backward fold: as the forward one, reading from `offset` down and then
+// the pieces of `rest` (nearest first) from their last character; running out
+// of text gives 0, unfinished. An offset of -1 starts in the next piece.
+template <class Folder>
+struct MakeCharFolderPrev {
+  static std::uint8_t nextState(std::uint8_t state, std::uint8_t c) {
+    return DfaTable::nextState(Folder::automaton, state, c);
+  }
+
+  static std::int32_t foldPrev(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
+                               std::uint8_t state, std::int32_t count) {
+    const auto& t = detail::foldTable<Folder>;
+    checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
+    if (offset >= piece.size()) checked::subscript();
+    std::uint32_t row = static_cast<std::uint32_t>(state) * 256;
+    std::int32_t target = count >= 1 ? count : -1;
+    const Bytes* p = &piece;
+    auto next = rest.begin();
+    for (;;) {
+      const std::uint8_t* d = p->data();
+      std::int32_t base = checked::sub(index, offset);  // the index of the piece's first character
+      std::int32_t k = 0;
+      for (std::int32_t o = offset; o >= 0; --o) {
+        std::uint32_t i = row + d[o];
+        k += t.counted[i];
+        if (k == target) return Folder::finish(base + o);
+        row = t.next[i];
+      }
+      count = checked::sub(count, k);
+      target = count >= 1 ? count : -1;
+      if (next == rest.end()) return 0;
+      p = &*next;
+      ++next;
+      offset = checked::dec(p->size());
+      index = checked::dec(base);
+    }
+  }
+};
+
+// Walks forwards from the cursor's character; the cursor itself when there is
+// none (the cursor at or past the end of the text).
+template <class Folder>
+struct MakeNextDfaLoop {
+  static std::int32_t next(const LineGap& buffer, std::int32_t cursor, std::int32_t count) {
+    std::optional<WalkStart> s = startNext(buffer, cursor);
+    if (!s) return cursor;
+    return MakeCharFolderNext<Folder>::foldNext(s->piece, s->rest, s->offset, s->index, 0, count);
+  }
+};
+
+// Walks forwards from the character after the cursor; the cursor itself when
+// there is none, so on the text's last character the result is the cursor.
+template <class Folder>
+struct MakeNextDfaLoopPlus1 {
+  static std::int32_t next(const LineGap& buffer, std::int32_t cursor, std::int32_t count) {
+    std::optional<WalkStart> s = startNext(buffer, checked::inc(cursor));
+    if (!s) return cursor;
+    return MakeCharFolderNext<Folder>::foldNext(s->piece, s->rest, s->offset, s->index, 0, count);
+  }
+};
+
+// Walks backwards from the cursor's character; 0 before the text.
+template <class Folder>
+struct MakePrevDfaLoop {
+  static std::int32_t prev(const LineGap& buffer, std::int32_t cursor, std::int32_t count) {
+    std::optional<WalkStart> s = startPrevLoop(buffer, cursor);
+    if (!s) return 0;
+    return MakeCharFolderPrev<Folder>::foldPrev(s->piece, s->rest, s->offset, s->index, 0, count);
+  }
+};
+
+// Walks backwards from the character before the cursor; 0 from index 0.
+template <class Folder>
+struct MakePrevDfaLoopMinus1 {
+  static std::int32_t prev(const LineGap& buffer, std::int32_t cursor, std::int32_t count) {
+    std::optional<WalkStart> s = startPrevLoop(buffer, checked::dec(cursor));
+    if (!s) return 0;
+    return MakeCharFolderPrev<Folder>::foldPrev(s->piece, s->rest, s->offset, s->index, 0, count);
+  }
+};
+
+// Finds the cursor's character and hands the walk to Instance::fStart with
+// the instance's own inputs; the cursor itself when the cursor lies outside
+// the text.
+template <class Instance>
+struct MakeIfCharFolderNext {
+  template <class... Args>
+  static std::int32_t foldNext(const LineGap& buffer, std::int32_t cursor, Args... args) {
+    std::optional<WalkStart> s = startNext(buffer, cursor);
+    if (!s) return cursor;
+    return Instance::fStart(*s, args...);
+  }
+};
+
+template <class Instance>
+struct MakeIfCharFolderPrev {
+  template <class... Args>
+  static std::int32_t foldPrev(const LineGap& buffer, std::int32_t cursor, Args... args) {
+    std::optional<WalkStart> s = startPrev(buffer, cursor);
+    if (!s) return cursor;
+    return Instance::fStart(*s, args...);
+  }
+};
+
+}  // namespace quirn

@@ -1,0 +1,152 @@
+// Table tests of the motions run each case on the text in many piece layouts
+// (one piece, many pieces, empty pieces left by deletions, the editing point
+// reached from both sides) and expect one answer from all of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/buffers.h"
+
+namespace quirn::test {
+
+// The text in pieces of one character each (a boundary at every position),
+// with the editing point at `point`; `onRight` puts every piece right of the
+// editing point first, so that reaching `point` walks from the start.
+inline LineGap onePiecePerChar(const std::string& t, std::int32_t point, bool onRight);
+
+// The text cut into `pieces`, all on one side of the editing point, with the
+// line breaks of the whole text (as if edits had cut one piece: a CR and an LF
+// on two sides of a cut stay one break).
+inline LineGap cutText(const std::string& t, const std::vector<std::string>& pieces, bool onRight) {
+  std::vector<std::int32_t> all = LineGap::countLineBreaks(B(t)).toVector();
+  std::vector<Bytes> texts;
+  std::vector<LineBreaks> vectors;
+  std::int32_t start = 0;
+  std::size_t k = 0;
+  for (const auto& p : pieces) {
+    std::int32_t n = static_cast<std::int32_t>(p.size());
+    std::vector<std::int32_t> own;
+    for (; k < all.size() && all[k] < start + n; ++k) own.push_back(all[k] - start);
+    texts.push_back(B(p));
+    vectors.push_back(LineBreaks::of(own));
+    start += n;
+  }
+  LineGap b;
+  b.textLength = start;
+  b.lineLength = static_cast<std::int32_t>(all.size());
+  if (onRight) {
+    for (std::size_t i = texts.size(); i-- > 0;) {
+      b.rightStrings = List<Bytes>::cons(texts[i], b.rightStrings);
+      b.rightLines = List<LineBreaks>::cons(vectors[i], b.rightLines);
+    }
+  } else {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      b.leftStrings = List<Bytes>::cons(texts[i], b.leftStrings);
+      b.leftLines = List<LineBreaks>::cons(vectors[i], b.leftLines);
+    }
+    b.idx = b.textLength;
+    b.line = b.lineLength;
+  }
+  return b;
+}
+
+inline LineGap onePiecePerChar(const std::string& t, std::int32_t point, bool onRight) {
+  std::vector<std::string> chars;
+  for (char c : t) chars.push_back(std::string(1, c));
+  return LineGap::goToIdx(cutText(t, chars, onRight), point);
+}
+
+// Leaves `count` empty pieces at index `at` by real deletions, the text
+// unchanged and the editing point at `at`. Each time, a filler too long to be
+// joined is inserted there and deleted again. Deleting exactly the left head
+// leaves the empty piece left of the editing point; with `spanning`, two
+// fillers go in and one deletion of both leaves it right of the editing point.
+inline LineGap emptyPiecesAt(const LineGap& b, std::int32_t at, int count, bool spanning) {
+  const Bytes filler = B(std::string(1100, '~'));
+  LineGap out = LineGap::goToIdx(b, at);
+  // An insertion at the end of the first right piece would not move the
+  // editing point: step over that piece first.
+  if (out.idx < at && !out.rightStrings.isEmpty() && out.idx + out.rightStrings.head().size() == at)
+    out = LineGap::moveRight(out);
+  for (int k = 0; k < count; ++k) {
+    out = LineGap::insert(out, at, filler);  // the filler ends at the editing point
+    if (spanning) out = LineGap::insert(out, out.idx, filler);
+    out = LineGap::delete_(out, at, spanning ? 2 * filler.size() : filler.size());
+  }
+  return out;
+}
+
+// The text with empty pieces left by real deletions around `point`, and the
+// editing point then brought to `point` from the left and from the right,
+// directly and through a hop to the start, to the end or to a random index
+// (so that empty pieces stand between the first right pieces, or head the
+// left side).
+inline std::vector<LineGap> layoutsWithEmptyPieces(const std::string& t, std::int32_t point, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<LineGap> out;
+  const std::int32_t n = static_cast<std::int32_t>(t.size());
+  std::vector<std::string> cuts;
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t len = 1 + rng() % 4;
+    cuts.push_back(t.substr(i, len));
+    i += len;
+  }
+  const LineGap bases[] = {LineGap::fromString(B(t)), onePiecePerChar(t, 0, true), cutText(t, cuts, false)};
+  for (const LineGap& base : bases) {
+    for (std::int32_t at = std::max(0, point - 2); at <= std::min(n, point + 2); ++at) {
+      for (int count : {1, 3}) {
+        for (bool spanning : {false, true}) {
+          LineGap holes = emptyPiecesAt(base, at, count, spanning);
+          std::int32_t hop = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(n + 1));
+          out.push_back(LineGap::goToIdx(holes, point));
+          out.push_back(LineGap::goToIdx(LineGap::goToIdx(holes, 0), point));
+          out.push_back(LineGap::goToIdx(LineGap::goToIdx(holes, n), point));
+          out.push_back(LineGap::goToIdx(LineGap::goToIdx(holes, hop), point));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+inline std::vector<LineGap> motionLayouts(const std::string& text, std::int32_t cursor) {
+  std::vector<LineGap> out = layouts(text, cursor, 7);
+  for (const LineGap& b : layoutsWithEmptyPieces(text, cursor, 11)) out.push_back(b);
+  out.push_back(onePiecePerChar(text, cursor, false));
+  out.push_back(onePiecePerChar(text, cursor, true));
+  return out;
+}
+
+// The answer of f(buffer, cursor) on the text as one piece with the editing
+// point at the cursor; a test failure for every layout that answers otherwise.
+template <class F>
+auto onLayouts(const std::string& text, std::int32_t cursor, F f) {
+  const auto expected = f(LineGap::goToIdx(LineGap::fromString(B(text)), cursor), cursor);
+  for (const LineGap& b : motionLayouts(text, cursor)) {
+    auto got = f(b, cursor);
+    EXPECT_EQ(got, expected) << "layout " << layout(b) << " cursor " << cursor;
+    if (got != expected) break;
+  }
+  return expected;
+}
+
+// Printable text for failure messages.
+inline std::string shown(const std::string& t) {
+  std::string out;
+  for (unsigned char c : t) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 32 || c > 126) out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    else out += static_cast<char>(c);
+  }
+  return "'" + out + "'";
+}
+
+}  // namespace quirn::test

@@ -4,6 +4,8 @@
 // match list; without matches the plain walker never looks it up.
 #pragma once
 
+#include <climits>
+
 #include "fcore/text-builder/text-builder-utils.h"
 #include "lib/base/checked.h"
 
@@ -14,11 +16,20 @@ VertexList walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std
   std::int32_t column = 0;
   std::int32_t x = env.startX;
   std::int32_t y = 0;
-  auto marked = [&env](std::int32_t idx) {
+  // The walk's index only grows, so the first match that finishes at or after
+  // it answers every test until the index passes that finish: one lookup per
+  // match instead of one per character.
+  MatchRange nextMatch{-1, -1};
+  bool looked = false;
+  auto marked = [&](std::int32_t idx) {
     if constexpr (withHighlight) {
-      return PersistentVector::isInRange(env.searchList, idx);
+      if (!looked || idx > nextMatch.finish) {
+        nextMatch = PersistentVector::helpNextMatch(env.searchList, idx);
+        if (nextMatch.start < 0) nextMatch = {INT32_MAX, INT32_MAX};  // none left
+        looked = true;
+      }
+      return nextMatch.start <= idx;
     } else {
-      (void)env;
       (void)idx;
       return false;
     }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lib/line-gap/line-gap.h"
+
 namespace quirn::TextScroll {
 
 inline constexpr std::int32_t lineHeight = 25;
@@ -24,5 +26,11 @@ std::int32_t getLineCentre(std::int32_t cursorLine, std::int32_t height);
 
 // The new first visible column that keeps `column` in view.
 std::int32_t calculateScrollColumn(std::int32_t column, std::int32_t previousColumn, std::int32_t width);
+
+// calculateScrollColumn for the cursor's column: its distance from the first
+// character of its line (the cell the frame draws it in). The buffer's editing
+// point should stand at the cursor, which keeps the lookup short.
+std::int32_t getScrollColumn(const LineGap& buffer, std::int32_t cursorIdx, std::int32_t previousColumn,
+                             std::int32_t width);
 
 }  // namespace quirn::TextScroll

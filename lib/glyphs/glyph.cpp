@@ -1,38 +1,55 @@
 #include "lib/glyphs/glyph.h"
 
+#include <array>
+
 namespace quirn::Glyph {
+
+namespace {
+// Four lanes of IEEE single precision: each lane rounds exactly like the
+// scalar steps of xToNdc and yToNdc, four edges per division.
+using Lanes = float __attribute__((vector_size(16)));
+constexpr std::size_t mostRects = 13;
+}  // namespace
 
 std::vector<float> lerp(std::span<const GlyphRect> rects, float x, float y, float depth, float grey,
                         float windowWidth, float windowHeight) {
-  std::vector<float> out;
-  if (rects.empty()) return out;
-  out.resize(36 * rects.size());
+  if (rects.empty()) return {};
   const float halfWidth = windowWidth / 2.0f;
   const float halfHeight = windowHeight / 2.0f;
-  float* p = out.data();
-  auto vertex = [&](float vx, float vy) {
-    p[0] = vx;
-    p[1] = vy;
-    p[2] = depth;
-    p[3] = grey;
-    p[4] = grey;
-    p[5] = grey;
-    p += 6;
-  };
-  for (const GlyphRect& r : rects) {
-    // Each edge's offset is one float constant added to the position.
-    const float left = xToNdc(x, static_cast<float>(r.left), halfWidth);
-    const float right = xToNdc(x, static_cast<float>(r.left + r.width), halfWidth);
-    const float top = yToNdc(y, static_cast<float>(r.top), halfHeight);
-    const float bottom = yToNdc(y, static_cast<float>(r.top + r.height), halfHeight);
-    vertex(left, bottom);
-    vertex(right, bottom);
-    vertex(left, top);
-    vertex(left, top);
-    vertex(right, bottom);
-    vertex(right, top);
+  const Lanes half = {halfWidth, halfWidth, halfHeight, halfHeight};
+  const Lanes position = {x, x, y, y};
+  // Built on the stack and copied once into the result.
+  std::array<float, 36 * mostRects> block;
+  std::vector<float> big;
+  float* p = block.data();
+  if (rects.size() > mostRects) {
+    big.resize(36 * rects.size());
+    p = big.data();
   }
-  return out;
+  float* const first = p;
+  for (const GlyphRect& r : rects) {
+    // Each edge's offset is one float constant added to the position:
+    // ((position + offset) - half) / half, the vertical ones negated.
+    const Lanes offset = {static_cast<float>(r.left), static_cast<float>(r.left + r.width),
+                          static_cast<float>(r.top), static_cast<float>(r.top + r.height)};
+    Lanes t = position + offset;
+    t = t - half;
+    t = t / half;
+    const float left = t[0], right = t[1], top = -t[2], bottom = -t[3];
+    const float corners[6][2] = {{left, bottom}, {right, bottom}, {left, top},
+                                 {left, top},    {right, bottom}, {right, top}};
+    for (const auto& c : corners) {
+      p[0] = c[0];
+      p[1] = c[1];
+      p[2] = depth;
+      p[3] = grey;
+      p[4] = grey;
+      p[5] = grey;
+      p += 6;
+    }
+  }
+  if (!big.empty()) return big;
+  return std::vector<float>(first, p);
 }
 
 }  // namespace quirn::Glyph

@@ -55,6 +55,37 @@ TEST(CozetteAscii, UnknownAtTheWindowCornerIsBitExact) {
   EXPECT_EQ(v[3 * 36 + 6], ((0.0f + 12.0f) - 960.0f) / 960.0f);
 }
 
+TEST(CozetteAscii, EdgesFollowTheFixedOrderOfFloatSteps) {
+  // Every rectangle of every glyph, at positions and window sizes where a
+  // different order of steps would round differently.
+  struct Place {
+    float x, y, w, h;
+  } places[] = {{0, 0, 1920, 1080}, {72, 7, 1366, 768}, {3, 999, 1001, 1003}, {1480, 1075, 1920, 1080},
+                {-13, 5e6f, 333, 77}};
+  for (const Place& at : places) {
+    for (int code = 0; code < 256; ++code) {
+      const auto c = static_cast<std::uint8_t>(code);
+      const auto v = CozetteAscii::make(c, at.x, at.y, 0.01f, 0.0f, at.w, at.h);
+      const auto rects = CozetteAscii::rects(c);
+      ASSERT_EQ(v.size(), 36 * rects.size());
+      const float hw = at.w / 2.0f, hh = at.h / 2.0f;
+      for (std::size_t k = 0; k < rects.size(); ++k) {
+        const GlyphRect& r = rects[k];
+        const float left = ((at.x + static_cast<float>(r.left)) - hw) / hw;
+        const float right = ((at.x + static_cast<float>(r.left + r.width)) - hw) / hw;
+        const float top = -(((at.y + static_cast<float>(r.top)) - hh) / hh);
+        const float bottom = -(((at.y + static_cast<float>(r.top + r.height)) - hh) / hh);
+        const float* p = v.data() + 36 * k;
+        const float want[6][2] = {{left, bottom}, {right, bottom}, {left, top}, {left, top}, {right, bottom}, {right, top}};
+        for (int i = 0; i < 6; ++i) {
+          ASSERT_EQ(p[6 * i], want[i][0]) << code << " rect " << k;
+          ASSERT_EQ(p[6 * i + 1], want[i][1]) << code << " rect " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST(CozetteAscii, EveryByteHasAnEntry) {
   EXPECT_TRUE(CozetteAscii::make(' ', 5.0f, 5.0f, 0.01f, 0.0f, 100.0f, 100.0f).empty());
   EXPECT_EQ(CozetteAscii::make('A', 0.0f, 0.0f, 0.01f, 0.0f, 100.0f, 100.0f).size(), 144u);

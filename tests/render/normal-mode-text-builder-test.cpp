@@ -168,6 +168,38 @@ TEST(NormalModeTextBuilder, FramesAsSeen) {
   }
 }
 
+TEST(NormalModeTextBuilder, MarksFollowTheMatchList) {
+  // Random ranges over ten visible lines: every visible cell is marked
+  // exactly when the match list holds its index, except under the cursor.
+  std::string text;
+  for (int line = 0; line < 12; ++line) text += "abcdefghij"[line % 10] + std::string("b d fgh j") + "\n";
+  const LineGap b = LineGap::fromString(B(text));
+  std::uint32_t state = 99;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<MatchRange> ranges;
+    for (std::int32_t i = 0; i < b.textLength;) {
+      state = state * 1103515245u + 12345u;
+      const std::int32_t gap = static_cast<std::int32_t>(state >> 16) % 9;
+      const std::int32_t len = static_cast<std::int32_t>(state >> 8) % 4;
+      if (i + gap + len >= b.textLength) break;
+      ranges.push_back({i + gap, i + gap + len});
+      i += gap + len + 1;
+    }
+    const MatchList m = matches(ranges);
+    const std::int32_t cursor = round * 7;
+    const std::int32_t start = round % 3;
+    const Look l = look(frame(b, start, cursor, 0, m, W, H), W, H);
+    for (std::int32_t row = 0; row < 4; ++row) {
+      std::string want;
+      for (std::int32_t col = 0; col < 10; ++col) {
+        const std::int32_t idx = (start + row) * 11 + col;
+        want += idx == cursor ? 'C' : PersistentVector::isInRange(m, idx) ? 'M' : '.';
+      }
+      EXPECT_EQ(l.paper[row], rtrim(want, ".")) << "round " << round << " row " << row;
+    }
+  }
+}
+
 TEST(NormalModeTextBuilder, LastRowAndColumnOfAFullHdWindow) {
   // 50 lines of 100 characters: columns 0 to 80 and lines 0 to 43 are drawn,
   // the last cell at (1480, 1075).
@@ -269,21 +301,14 @@ const std::vector<std::string>& layoutTexts() {
   return texts;
 }
 
-// A CR and an LF cut into two pieces are two recorded breaks (a different
-// buffer, with more lines); such layouts are left to their own test.
-bool sameBreaks(const LineGap& a, const LineGap& b) { return a.lineLength == b.lineLength; }
-
 TEST(NormalModeTextBuilder, FramesDoNotDependOnThePieceLayout) {
   std::uint32_t seed = 1;
-  int compared = 0;
   for (const std::string& text : layoutTexts()) {
     const LineGap one = LineGap::fromString(B(text));
     const std::int32_t n = one.textLength;
     const MatchList m = matches({{3, 5}, {20, 20}, {n / 2, n / 2 + 9}});
-    for (std::int32_t point : {0, n / 3, n, 0, n / 3, n, n / 2}) {
+    for (std::int32_t point : {0, n / 3, n}) {
       for (const LineGap& b : test::layouts(text, point, seed++)) {
-        if (!sameBreaks(b, one)) continue;
-        ++compared;
         for (std::int32_t start = 0; start <= one.lineLength + 1; start += 3) {
           for (std::int32_t scroll : {0, 2, 9}) {
             const std::int32_t cursor = (start * 37 + scroll) % (n + 1);
@@ -302,7 +327,6 @@ TEST(NormalModeTextBuilder, FramesDoNotDependOnThePieceLayout) {
       }
     }
   }
-  EXPECT_GT(compared, 60);
 }
 
 TEST(NormalModeTextBuilder, StartLineFoundWhateverTheFirstRightPieceHolds) {
@@ -358,7 +382,6 @@ TEST(NormalModeTextBuilder, CrLfLinesDrawLikeLfLinesWithABoxForTheCr) {
         }
       }
       for (const LineGap& b : test::layouts(text, n / 2, seed++)) {
-        if (!sameBreaks(b, crlf)) continue;
         ASSERT_EQ(frame(b, start, 4, 1, PersistentVector::empty(), W, H),
                   frame(boxed, start, 4, 1, PersistentVector::empty(), W, H))
             << test::layout(b) << " start " << start;

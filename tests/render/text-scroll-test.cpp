@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "lib/base/failure.h"
+#include "support/buffers.h"
 
 namespace quirn {
 namespace {
@@ -57,6 +58,38 @@ TEST(TextScroll, ScrollColumn) {
   for (const Case& c : cases)
     EXPECT_EQ(TextScroll::calculateScrollColumn(c.column, c.previous, c.width), c.expected)
         << c.column << " " << c.previous << " " << c.width;
+}
+
+TEST(TextScroll, ScrollColumnOfTheCursorsCell) {
+  // Lines of 0 to 119 characters; LF, CR LF and lone CR line ends.
+  std::string lf, crlf, boxed;
+  for (int i = 0; i < 12; ++i) {
+    const std::string line(static_cast<std::size_t>(i * 11 % 120), static_cast<char>('a' + i));
+    lf += line + "\n";
+    crlf += line + "\r\n";
+    boxed += line + "\x01\n";  // the same cells: a box where the CR is, no break
+  }
+  const LineGap one = LineGap::fromString(test::B(lf));
+  for (std::int32_t cursor = 0; cursor < one.textLength; ++cursor) {
+    const LineGap at = LineGap::goToIdx(one, cursor);
+    const std::int32_t line = LineGap::idxToLineNumber(at, cursor);
+    const std::int32_t column = cursor - (line == 0 ? 0 : LineGap::lineNumberToIdx(at, line) + 1);
+    const std::int32_t onLf = test::text(one)[static_cast<std::size_t>(cursor)] == '\n' ? 0 : column;
+    EXPECT_EQ(TextScroll::getScrollColumn(at, cursor, 30, 1920), TextScroll::calculateScrollColumn(onLf, 30, 1920))
+        << cursor;
+  }
+  // A CR LF line scrolls like the same cells without a break at the CR, also
+  // with the line's start in an earlier piece.
+  const LineGap box = LineGap::fromString(test::B(boxed));
+  std::uint32_t seed = 3;
+  for (std::int32_t cursor = 0; cursor < box.textLength; cursor += 3) {
+    const std::int32_t expected = TextScroll::getScrollColumn(LineGap::goToIdx(box, cursor), cursor, 20, 129);
+    for (const LineGap& b : test::layouts(crlf, cursor, seed++))
+      ASSERT_EQ(TextScroll::getScrollColumn(b, cursor, 20, 129), expected) << test::layout(b) << " " << cursor;
+  }
+  // The first character of a line gives column 0, so scroll 0.
+  const LineGap b = LineGap::fromString(test::B("abc\r\ndef\rghi\n"));
+  for (std::int32_t start : {0, 5, 9}) EXPECT_EQ(TextScroll::getScrollColumn(b, start, 7, 13), 0) << start;
 }
 
 TEST(TextScroll, ArithmeticIsChecked) {

@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fcore/persistent-vector/persistent-vector.h"
+#include "fcore/rect/rect.h"
+#include "fcore/text-builder/normal-mode-text-builder.h"
+#include "fcore/text-builder/search-bar.h"
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn {
+namespace {
+
+// 200 lines of 81 mixed printable characters (a few spaces among them),
+// loaded line by line like a file; every ninth position starts a match of
+// three characters.
+struct Screenful {
+  LineGap buffer;
+  MatchList matches;
+};
+
+const Screenful& screenful() {
+  static const Screenful s = [] {
+    const std::string glyphs = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    LineGap b;
+    std::uint32_t state = 12345;
+    for (int line = 0; line < 200; ++line) {
+      std::string text;
+      for (int c = 0; c < 81; ++c) {
+        state = state * 1103515245u + 12345u;
+        const std::uint32_t r = (state >> 16) % 97;
+        text += r < 3 ? ' ' : glyphs[r % glyphs.size()];
+      }
+      text += '\n';
+      b = LineGap::append(b, bytesOf(text));
+    }
+    b = LineGap::goToStart(b);
+    std::vector<MatchRange> ranges;
+    for (std::int32_t i = 0; i + 2 < b.textLength; i += 9) ranges.push_back({i, i + 2});
+    return Screenful{b, PersistentVector::ofRanges(ranges)};
+  }();
+  return s;
+}
+
+void FullScreen(benchmark::State& state) {
+  const Screenful& s = screenful();
+  // As the finishing step builds it: the editing point on the start line,
+  // the cursor inside the view, the frame joined into one vector.
+  const std::int32_t start = 20;
+  const LineGap placed = LineGap::goToLine(s.buffer, start);
+  const std::int32_t cursor = LineGap::lineNumberToIdx(placed, start + 10) + 40;
+  std::size_t floats = 0;
+  for (auto _ : state) {
+    std::vector<float> frame =
+        Rect::join(NormalModeTextBuilder::build(placed, start, cursor, 0, s.matches, 1920, 1080));
+    floats = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["floats"] = static_cast<double>(floats);
+}
+BENCHMARK(FullScreen)->Name("Render/FullScreen")->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+void SearchLine(benchmark::State& state) {
+  std::string pattern;
+  for (int i = 0; i < 120; ++i) pattern += static_cast<char>('!' + i % 94);
+  const Bytes text = bytesOf(pattern);
+  std::size_t floats = 0;
+  for (auto _ : state) {
+    std::vector<float> line = Rect::join(SearchBar::build(0, 41, 120, 1920.0f, 1080.0f, 1920, 1050, text));
+    floats = line.size();
+    benchmark::DoNotOptimize(line.data());
+  }
+  state.counters["floats"] = static_cast<double>(floats);
+}
+BENCHMARK(SearchLine)->Name("Render/SearchLine")->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+}  // namespace
+}  // namespace quirn

@@ -21,6 +21,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "fcore/cursor-dfa/dfa-table.h"
 #include "lib/base/checked.h"
@@ -118,15 +119,31 @@ namespace detail {
 template <class Folder>
 constexpr std::size_t automatonSize = std::tuple_size_v<std::remove_cvref_t<decltype(Folder::automaton)>>;
 
-// A Folder's automaton and final states as one table per state and byte:
-// whether the step counts a final state, and the row (state * 256) the walk
-// goes on from, which after a final state is state 0's transition on the
-// same byte. A step is then one dependent load, fast enough for whole-text
-// motions; the automaton's own tables stay the definition.
+// A Folder's automaton and final states compiled into step tables, so that
+// whole-text motions are not bound by two dependent loads per byte:
+//
+// - per byte: whether the step counts a final state, and the row (state *
+//   256) the walk goes on from, which after a final state is state 0's
+//   transition on the same byte;
+// - per block of `block` bytes: the bytes fall into a few classes (the
+//   distinct columns of the byte table), the classes of a block form one
+//   number below 256, and one lookup gives the row after the block and the
+//   final states counted in it. The class lookups do not depend on the state,
+//   so a block costs one dependent load.
+//
+// The automaton's own tables stay the definition; a test checks these
+// against them.
 template <std::size_t N>
 struct FoldTable {
   std::array<std::uint16_t, N * 256> next{};
   std::array<std::uint8_t, N * 256> counted{};
+  std::array<std::uint16_t, N * 256> blockNext{};
+  std::array<std::uint8_t, N * 256> blockCounted{};
+  // weight[j][c]: the class of byte c times classes^j, for block position j.
+  std::array<std::array<std::uint8_t, 256>, 8> weight{};
+  std::array<std::uint8_t, 256> classOf{};
+  std::size_t classes = 0;
+  std::size_t block = 1;
 };
 
 // Raised at compile time only: a Folder whose walk would go on from a state
@@ -147,11 +164,56 @@ consteval auto makeFoldTable() {
       t.counted[s * 256 + c] = final ? 1 : 0;
     }
   }
+  // Byte classes: bytes whose columns agree in every row.
+  std::array<std::size_t, 256> representative{};
+  for (std::size_t c = 0; c < 256; ++c) {
+    std::size_t k = 0;
+    for (; k < t.classes; ++k) {
+      bool same = true;
+      for (std::size_t s = 0; s < n && same; ++s) {
+        std::size_t a = s * 256 + c, b = s * 256 + representative[k];
+        same = t.next[a] == t.next[b] && t.counted[a] == t.counted[b];
+      }
+      if (same) break;
+    }
+    if (k == t.classes) representative[t.classes++] = c;
+    t.classOf[c] = static_cast<std::uint8_t>(k);
+  }
+  std::size_t combos = 1;
+  while (t.block < 8 && combos * t.classes * t.classes <= 256) {
+    combos *= t.classes;
+    ++t.block;
+  }
+  if (t.block > 1) combos *= t.classes;
+  std::size_t scale = 1;
+  for (std::size_t j = 0; j < t.block; ++j, scale *= t.classes)
+    for (std::size_t c = 0; c < 256; ++c) t.weight[j][c] = static_cast<std::uint8_t>(t.classOf[c] * scale);
+  for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t combo = 0; combo < combos && t.block > 1; ++combo) {
+      std::size_t row = s * 256, k = 0, rest = combo;
+      for (std::size_t j = 0; j < t.block; ++j, rest /= t.classes) {
+        std::size_t i = row + representative[rest % t.classes];
+        k += t.counted[i];
+        row = t.next[i];
+      }
+      t.blockNext[s * 256 + combo] = static_cast<std::uint16_t>(row);
+      t.blockCounted[s * 256 + combo] = static_cast<std::uint8_t>(k);
+    }
+  }
   return t;
 }
 
 template <class Folder>
 inline constexpr auto foldTable = makeFoldTable<Folder>();
+
+// The class number of the block of B bytes read from d[o] in the direction
+// `step` (+1 forwards, -1 backwards).
+template <std::size_t B, int step, std::size_t N>
+inline std::uint32_t blockCombo(const FoldTable<N>& t, const std::uint8_t* d, std::int32_t o) {
+  return [&]<std::size_t... J>(std::index_sequence<J...>) {
+    return (0u + ... + t.weight[J][d[o + step * static_cast<std::int32_t>(J)]]);
+  }(std::make_index_sequence<B>{});
+}
 
 }  // namespace detail
 
@@ -170,6 +232,7 @@ struct MakeCharFolderNext {
   static std::int32_t foldNext(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
                                std::uint8_t state, std::int32_t count) {
     const auto& t = detail::foldTable<Folder>;
+    constexpr std::size_t B = detail::foldTable<Folder>.block;
     checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
     if (offset < 0 || offset > piece.size()) checked::subscript();
     std::uint32_t row = static_cast<std::uint32_t>(state) * 256;
@@ -184,7 +247,17 @@ struct MakeCharFolderNext {
       std::int32_t base = checked::sub(index, offset);
       std::int32_t end = checked::add(base, n);
       std::int32_t k = 0;
-      for (std::int32_t o = offset; o < n; ++o) {
+      std::int32_t o = offset;
+      if constexpr (B > 1) {
+        for (; o < n - static_cast<std::int32_t>(B - 1); o += static_cast<std::int32_t>(B)) {
+          std::uint32_t i = row + detail::blockCombo<B, 1>(t, d, o);
+          std::int32_t f = t.blockCounted[i];
+          if (target > 0 && f >= target - k) break;  // the walk ends in this block
+          k += f;
+          row = t.blockNext[i];
+        }
+      }
+      for (; o < n; ++o) {
         std::uint32_t i = row + d[o];
         k += t.counted[i];
         if (k == target) return Folder::finish(base + o);
@@ -213,6 +286,7 @@ struct MakeCharFolderPrev {
   static std::int32_t foldPrev(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
                                std::uint8_t state, std::int32_t count) {
     const auto& t = detail::foldTable<Folder>;
+    constexpr std::size_t B = detail::foldTable<Folder>.block;
     checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
     if (offset >= piece.size()) checked::subscript();
     std::uint32_t row = static_cast<std::uint32_t>(state) * 256;
@@ -223,7 +297,17 @@ struct MakeCharFolderPrev {
       const std::uint8_t* d = p->data();
       std::int32_t base = checked::sub(index, offset);  // the index of the piece's first character
       std::int32_t k = 0;
-      for (std::int32_t o = offset; o >= 0; --o) {
+      std::int32_t o = offset;
+      if constexpr (B > 1) {
+        for (; o >= static_cast<std::int32_t>(B - 1); o -= static_cast<std::int32_t>(B)) {
+          std::uint32_t i = row + detail::blockCombo<B, -1>(t, d, o);
+          std::int32_t f = t.blockCounted[i];
+          if (target > 0 && f >= target - k) break;
+          k += f;
+          row = t.blockNext[i];
+        }
+      }
+      for (; o >= 0; --o) {
         std::uint32_t i = row + d[o];
         k += t.counted[i];
         if (k == target) return Folder::finish(base + o);
@@ -283,8 +367,8 @@ struct MakePrevDfaLoopMinus1 {
 };
 
 // Finds the cursor's character and hands the walk to Instance::fStart with
-// the instance's own inputs; the cursor itself when the cursor lies outside
-// the text.
+// the instance's own inputs; the cursor itself when the cursor lies at or
+// past the end of the text (and, walking backwards, 0 before its start).
 template <class Instance>
 struct MakeIfCharFolderNext {
   template <class... Args>
@@ -299,6 +383,7 @@ template <class Instance>
 struct MakeIfCharFolderPrev {
   template <class... Args>
   static std::int32_t foldPrev(const LineGap& buffer, std::int32_t cursor, Args... args) {
+    if (cursor < 0) return 0;
     std::optional<WalkStart> s = startPrev(buffer, cursor);
     if (!s) return cursor;
     return Instance::fStart(*s, args...);

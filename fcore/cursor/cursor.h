@@ -4,9 +4,10 @@
 // buffer (its editing point moved to the cursor by the caller, though any
 // editing point gives the same answer) and reads it without changing it.
 //
-// A cursor outside the text has no character: the searches then return the
-// cursor itself, and the line tests answer for the missing character as
-// stated with each.
+// A cursor at or past the end of the text has no character: the searches
+// then return the cursor itself (the backward ones 0 for a cursor before the
+// text), and the line tests answer for the missing character as stated with
+// each.
 #pragma once
 
 #include <cstdint>

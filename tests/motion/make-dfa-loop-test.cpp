@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 
+#include "fcore/cursor-dfa/vi-caps-word-dfa.h"
 #include "fcore/cursor-dfa/vi-dlr-dfa.h"
 #include "fcore/cursor-dfa/vi-word-dfa.h"
 #include "lib/base/failure.h"
@@ -56,6 +58,80 @@ TEST(MakeDfaLoop, CountsFinalStates) {
   EXPECT_EQ(MakePrevDfaLoopMinus1<EveryChar>::prev(e, 5, 1), 40);
   EXPECT_EQ(MakePrevDfaLoop<Newlines>::prev(e, 5, 2), 3);  // the cursor's own newline counts
   EXPECT_EQ(MakePrevDfaLoop<Newlines>::prev(e, 4, 5), 0);  // runs out: 0, not finished
+}
+
+// The folds against the fold written out step by step, one byte and two
+// table lookups at a time, on long random texts: every count from 1 to 40,
+// count 0 and a count larger than the text, forwards and backwards.
+template <class Folder>
+std::int32_t stepByStepNext(const std::string& t, std::int32_t from, std::int32_t count) {
+  std::uint8_t state = 0;
+  for (std::int32_t i = from; i < static_cast<std::int32_t>(t.size()); ++i) {
+    auto c = static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)]);
+    std::uint8_t s = DfaTable::nextState(Folder::automaton, state, c);
+    if (Folder::isFinal(s)) {
+      if (--count == 0) return Folder::finish(i);
+      s = DfaTable::nextState(Folder::automaton, 0, c);
+    }
+    state = s;
+  }
+  return static_cast<std::int32_t>(t.size());
+}
+
+template <class Folder>
+std::int32_t stepByStepPrev(const std::string& t, std::int32_t from, std::int32_t count) {
+  std::uint8_t state = 0;
+  for (std::int32_t i = from; i >= 0; --i) {
+    auto c = static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)]);
+    std::uint8_t s = DfaTable::nextState(Folder::automaton, state, c);
+    if (Folder::isFinal(s)) {
+      if (--count == 0) return Folder::finish(i);
+      s = DfaTable::nextState(Folder::automaton, 0, c);
+    }
+    state = s;
+  }
+  return 0;
+}
+
+template <class Folder>
+void expectFoldsStepByStep(std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  static const std::string alphabet = std::string("ab_9.,( \t\r\n\n") + '\xff';
+  for (int round = 0; round < 20; ++round) {
+    std::string t;
+    std::size_t n = 1 + rng() % 3000;
+    while (t.size() < n) t += std::string(1 + rng() % 4, alphabet[rng() % alphabet.size()]);
+    std::vector<std::string> cuts;
+    for (std::size_t i = 0; i < t.size();) {
+      std::size_t len = rng() % 3 == 0 ? rng() % 5 : rng() % 900;
+      cuts.push_back(t.substr(i, len));
+      i += len;
+    }
+    const LineGap pieces = buffer({}, cuts);
+    const std::int32_t from = static_cast<std::int32_t>(rng() % t.size());
+    for (std::int32_t count = -1; count <= 41; ++count) {
+      std::int32_t k = count == 41 ? INT_MAX : count;
+      std::int32_t wantNext = stepByStepNext<Folder>(t, from, k);
+      std::int32_t wantPrev = stepByStepPrev<Folder>(t, from, k);
+      EXPECT_EQ(MakeCharFolderNext<Folder>::foldNext(B(t), {}, from, from, 0, k), wantNext) << from << " " << k;
+      EXPECT_EQ(MakeCharFolderPrev<Folder>::foldPrev(B(t), {}, from, from, 0, k), wantPrev) << from << " " << k;
+      EXPECT_EQ(MakeNextDfaLoop<Folder>::next(LineGap::goToIdx(pieces, from), from, k), wantNext) << from << " " << k;
+      EXPECT_EQ(MakePrevDfaLoop<Folder>::prev(LineGap::goToIdx(pieces, from), from, k), wantPrev) << from << " " << k;
+    }
+  }
+}
+
+TEST(MakeDfaLoop, FoldsAgreeWithTheAutomatonStepByStep) {
+  expectFoldsStepByStep<ViWordDfa::StartOfNextWord::Folder>(1);
+  expectFoldsStepByStep<ViWordDfa::StartOfNextWordForDelete::Folder>(2);
+  expectFoldsStepByStep<ViWordDfa::EndOfCurrentWordFolder>(3);
+  expectFoldsStepByStep<ViWordDfa::StartOfCurrentWordFolder>(4);
+  expectFoldsStepByStep<ViCapsWordDfa::StartOfNextWORD::Folder>(5);
+  expectFoldsStepByStep<ViCapsWordDfa::EndOfCurrentWORDFolder>(6);
+  expectFoldsStepByStep<ViCapsWordDfa::StartOfCurrentWORDFolder>(7);
+  expectFoldsStepByStep<ViCapsWordDfa::EndOfPrevWORD::Folder>(8);
+  expectFoldsStepByStep<ViDlrDfa::StartOfNextLine::Folder>(9);
+  expectFoldsStepByStep<EveryChar>(10);
 }
 
 TEST(MakeDfaLoop, EndsOfTheText) {

@@ -1,0 +1,162 @@
+// The motions over a large text: whole-text word scans (w, b and e with a
+// count larger than the number of words) and single steps of w, b, e, $, 0
+// and % from random cursors with the editing point already at the cursor.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fcore/cursor-dfa/vi-dlr-dfa.h"
+#include "fcore/cursor-dfa/vi-word-dfa.h"
+#include "fcore/cursor/cursor.h"
+#include "lib/line-gap/line-gap.h"
+
+namespace quirn {
+namespace {
+
+struct Rng {
+  std::uint64_t s;
+  std::uint64_t next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
+};
+
+// Lines of 0 to 120 bytes of words, punctuation and blanks, appended to the
+// empty buffer the way a file is loaded; the editing point at the start.
+LineGap makeText(std::int64_t bytes) {
+  static const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "int", "return",
+                                "if", "while", "x_1", "value", "buffer", "line", "42", "foo", "Bar", "a"};
+  static const char* puncts[] = {",", ".", ";", "(", ")", "{", "}", "->", "==", "+", "*", "<", ">", "[", "]", ":"};
+  Rng rng{0x2545f4914f6cdd1dULL};
+  LineGap b = LineGap::empty();
+  std::int64_t n = 0;
+  std::string line;
+  while (n < bytes) {
+    std::size_t target = rng.below(121);
+    line.clear();
+    if (rng.below(4) == 0) line.append(rng.below(3) * 2, ' ');
+    while (line.size() < target) {
+      std::uint32_t r = rng.below(10);
+      if (r < 6) {
+        line += words[rng.below(20)];
+      } else if (r < 8) {
+        line += puncts[rng.below(16)];
+      } else {
+        line += rng.below(5) == 0 ? '\t' : ' ';
+      }
+    }
+    line.resize(target);
+    line += '\n';
+    b = LineGap::append(b, bytesOf(line));
+    n += static_cast<std::int64_t>(line.size());
+  }
+  return LineGap::goToStart(b);
+}
+
+const LineGap& text100MB() {
+  static const LineGap b = makeText(100LL << 20);
+  return b;
+}
+
+// The text with its editing point at the last character, for backward scans.
+const LineGap& text100MBAtEnd() {
+  static const LineGap b = LineGap::goToIdx(text100MB(), text100MB().textLength - 1);
+  return b;
+}
+
+template <class Scan>
+void wordScan(benchmark::State& state, Scan scan) {
+  const LineGap& b = text100MB();
+  for (auto _ : state) benchmark::DoNotOptimize(scan());
+  state.SetBytesProcessed(state.iterations() * b.textLength);
+}
+
+void WordScanW(benchmark::State& state) {
+  wordScan(state, [] { return ViWordDfa::StartOfNextWord::next(text100MB(), 0, INT32_MAX); });
+}
+void WordScanE(benchmark::State& state) {
+  wordScan(state, [] { return MakeNextDfaLoopPlus1<ViWordDfa::EndOfCurrentWordFolder>::next(text100MB(), 0, INT32_MAX); });
+}
+void WordScanB(benchmark::State& state) {
+  const LineGap& end = text100MBAtEnd();
+  wordScan(state, [&end] { return ViWordDfa::StartOfCurrentWord::prev(end, end.textLength - 1, INT32_MAX); });
+}
+BENCHMARK(WordScanW)->Name("Motion/WordScan100MB/w")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanB)->Name("Motion/WordScan100MB/b")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanE)->Name("Motion/WordScan100MB/e")->Unit(benchmark::kMillisecond);
+
+// Random cursors, each with a buffer whose editing point the caller has
+// moved there (reached in ascending order, so the buffers share their lists).
+const std::vector<std::pair<std::int32_t, LineGap>>& randomCursors() {
+  static const std::vector<std::pair<std::int32_t, LineGap>> out = [] {
+    const LineGap& b = text100MB();
+    Rng rng{977};
+    std::vector<std::int32_t> cursors;
+    for (int i = 0; i < 4096; ++i) cursors.push_back(static_cast<std::int32_t>(rng.below(static_cast<std::uint32_t>(b.textLength))));
+    std::sort(cursors.begin(), cursors.end());
+    std::vector<std::pair<std::int32_t, LineGap>> all;
+    LineGap at = b;
+    for (std::int32_t c : cursors) {
+      at = LineGap::goToIdx(at, c);
+      all.emplace_back(c, at);
+    }
+    for (std::size_t i = all.size(); i > 1; --i) std::swap(all[i - 1], all[rng.below(static_cast<std::uint32_t>(i))]);
+    return all;
+  }();
+  return out;
+}
+
+// Times every call on its own and reports the median as well as the mean.
+template <class Motion>
+void singleStep(benchmark::State& state, Motion motion) {
+  const auto& cursors = randomCursors();
+  std::vector<double> samples;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [cursor, buffer] = cursors[i];
+    i = (i + 1) % cursors.size();
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(motion(buffer, cursor));
+    auto t1 = std::chrono::steady_clock::now();
+    samples.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+  }
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+  state.counters["median_ns"] = samples[samples.size() / 2];
+}
+
+void StepW(benchmark::State& s) {
+  singleStep(s, [](const LineGap& b, std::int32_t c) { return ViWordDfa::StartOfNextWord::next(b, c, 1); });
+}
+void StepB(benchmark::State& s) {
+  singleStep(s, [](const LineGap& b, std::int32_t c) { return ViWordDfa::StartOfCurrentWord::prev(b, c, 1); });
+}
+void StepE(benchmark::State& s) {
+  singleStep(s, [](const LineGap& b, std::int32_t c) {
+    return MakeNextDfaLoopPlus1<ViWordDfa::EndOfCurrentWordFolder>::next(b, c, 1);
+  });
+}
+void StepDollar(benchmark::State& s) {
+  singleStep(s, [](const LineGap& b, std::int32_t c) { return ViDlrDfa::ViDlr::next(b, c); });
+}
+void StepZero(benchmark::State& s) { singleStep(s, Cursor::vi0); }
+void StepPercent(benchmark::State& s) { singleStep(s, Cursor::matchPair); }
+
+BENCHMARK(StepW)->Name("Motion/SingleStep/w");
+BENCHMARK(StepB)->Name("Motion/SingleStep/b");
+BENCHMARK(StepE)->Name("Motion/SingleStep/e");
+BENCHMARK(StepDollar)->Name("Motion/SingleStep/$");
+BENCHMARK(StepZero)->Name("Motion/SingleStep/0");
+BENCHMARK(StepPercent)->Name("Motion/SingleStep/%");
+
+}  // namespace
+}  // namespace quirn

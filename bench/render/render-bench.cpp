@@ -44,23 +44,46 @@ const Screenful& screenful() {
   return s;
 }
 
+// As the finishing step builds it: the editing point on the start line, the
+// cursor inside the view, the frame as one vertex vector.
+struct View {
+  LineGap placed;
+  std::int32_t start, cursor;
+};
+
+View view() {
+  const std::int32_t start = 20;
+  const LineGap placed = LineGap::goToLine(screenful().buffer, start);
+  return {placed, start, LineGap::lineNumberToIdx(placed, start + 10) + 40};
+}
+
 void FullScreen(benchmark::State& state) {
   const Screenful& s = screenful();
-  // As the finishing step builds it: the editing point on the start line,
-  // the cursor inside the view, the frame joined into one vector.
-  const std::int32_t start = 20;
-  const LineGap placed = LineGap::goToLine(s.buffer, start);
-  const std::int32_t cursor = LineGap::lineNumberToIdx(placed, start + 10) + 40;
+  const View v = view();
   std::size_t floats = 0;
   for (auto _ : state) {
-    std::vector<float> frame =
-        Rect::join(NormalModeTextBuilder::build(placed, start, cursor, 0, s.matches, 1920, 1080));
+    std::vector<float> frame = NormalModeTextBuilder::frame(v.placed, v.start, v.cursor, 0, s.matches, 1920, 1080);
     floats = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }
   state.counters["floats"] = static_cast<double>(floats);
 }
 BENCHMARK(FullScreen)->Name("Render/FullScreen")->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+// The same frame through the list of small vectors and one join.
+void FullScreenList(benchmark::State& state) {
+  const Screenful& s = screenful();
+  const View v = view();
+  std::size_t floats = 0;
+  for (auto _ : state) {
+    std::vector<float> frame =
+        Rect::join(NormalModeTextBuilder::build(v.placed, v.start, v.cursor, 0, s.matches, 1920, 1080));
+    floats = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["floats"] = static_cast<double>(floats);
+}
+BENCHMARK(FullScreenList)->Name("Render/FullScreenList")->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
 void SearchLine(benchmark::State& state) {
   std::string pattern;

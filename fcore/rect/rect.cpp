@@ -17,8 +17,8 @@ float yToNdc(float position, float offset, float halfHeight) {
   return -t;
 }
 
-std::vector<float> lerp(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float windowWidth,
-                        float windowHeight, float depth, Colour colour) {
+float* write(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float windowWidth,
+             float windowHeight, float depth, Colour colour, float* out) {
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   const float halfWidth = windowWidth / 2.0f;
@@ -27,14 +27,24 @@ std::vector<float> lerp(std::int32_t x, std::int32_t y, std::int32_t width, std:
   const float right = xToNdc(fx, static_cast<float>(width), halfWidth);
   const float top = yToNdc(fy, 0.0f, halfHeight);
   const float bottom = yToNdc(fy, static_cast<float>(height), halfHeight);
-  return {
-      left,  bottom, depth, colour.r, colour.g, colour.b,  //
-      right, bottom, depth, colour.r, colour.g, colour.b,  //
-      left,  top,    depth, colour.r, colour.g, colour.b,  //
-      left,  top,    depth, colour.r, colour.g, colour.b,  //
-      right, bottom, depth, colour.r, colour.g, colour.b,  //
-      right, top,    depth, colour.r, colour.g, colour.b,
-  };
+  const float corners[6][2] = {{left, bottom}, {right, bottom}, {left, top}, {left, top}, {right, bottom}, {right, top}};
+  for (const auto& c : corners) {
+    out[0] = c[0];
+    out[1] = c[1];
+    out[2] = depth;
+    out[3] = colour.r;
+    out[4] = colour.g;
+    out[5] = colour.b;
+    out += 6;
+  }
+  return out;
+}
+
+std::vector<float> lerp(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float windowWidth,
+                        float windowHeight, float depth, Colour colour) {
+  std::vector<float> out(floatsPerRect);
+  write(x, y, width, height, windowWidth, windowHeight, depth, colour, out.data());
+  return out;
 }
 
 std::vector<float> join(const VertexList& list) {

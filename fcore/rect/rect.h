@@ -35,6 +35,10 @@ float yToNdc(float position, float offset, float halfHeight);
 std::vector<float> lerp(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float windowWidth,
                         float windowHeight, float depth, Colour colour);
 
+// lerp's 36 floats written from `out` on; returns the end of what it wrote.
+float* write(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float windowWidth,
+             float windowHeight, float depth, Colour colour, float* out);
+
 // The frame's one contiguous vertex vector: the list's vectors in list order.
 std::vector<float> join(const VertexList& list);
 

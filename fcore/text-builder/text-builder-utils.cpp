@@ -1,5 +1,7 @@
 #include "fcore/text-builder/text-builder-utils.h"
 
+#include <algorithm>
+
 #include "fcore/bin-search/bin-search.h"
 #include "lib/base/checked.h"
 #include "lib/glyphs/cozette-ascii.h"
@@ -123,34 +125,78 @@ BuildEnv initEnv(std::int32_t windowWidth, std::int32_t textHeight, std::int32_t
   return env;
 }
 
+namespace {
+constexpr std::int32_t boxLeft = -2, boxWidth = 14, boxHeight = 26;
+}  // namespace
+
 std::vector<float> makeCursor(const BuildEnv& env, std::int32_t x, std::int32_t y) {
-  return Rect::lerp(checked::sub(x, 2), y, 14, 26, env.windowWidth, env.windowHeight, cursorDepth,
-                    Colour::grey(plainGrey));
+  return makeOp(env, {DrawOp::Kind::Cursor, 0, 0.0f, x, y});
 }
 
 std::vector<float> makeSearchHighlight(const BuildEnv& env, std::int32_t x, std::int32_t y) {
-  return Rect::lerp(checked::sub(x, 2), y, 14, 26, env.windowWidth, env.windowHeight, markDepth, markColour);
+  return makeOp(env, {DrawOp::Kind::Mark, 0, 0.0f, x, y});
 }
 
 std::vector<float> makeChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y) {
-  return CozetteAscii::make(chr, static_cast<float>(x), static_cast<float>(y), glyphDepth, plainGrey,
-                            env.windowWidth, env.windowHeight);
+  return makeOp(env, {DrawOp::Kind::Glyph, chr, plainGrey, x, y});
 }
 
 VertexList makeCursorHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
                                     VertexList list) {
-  list = VertexList::cons(makeCursor(env, x, y), std::move(list));
-  return VertexList::cons(CozetteAscii::make(chr, static_cast<float>(x), static_cast<float>(y), glyphDepth,
-                                             lightGrey, env.windowWidth, env.windowHeight),
-                          std::move(list));
+  return opsToList(env, {{DrawOp::Kind::Cursor, 0, 0.0f, x, y}, {DrawOp::Kind::Glyph, chr, lightGrey, x, y}},
+                   std::move(list));
 }
 
 VertexList makeSearchHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
                                     VertexList list) {
-  list = VertexList::cons(makeSearchHighlight(env, x, y), std::move(list));
-  return VertexList::cons(CozetteAscii::make(chr, static_cast<float>(x), static_cast<float>(y), glyphDepth,
-                                             lightGrey, env.windowWidth, env.windowHeight),
-                          std::move(list));
+  return opsToList(env, {{DrawOp::Kind::Mark, 0, 0.0f, x, y}, {DrawOp::Kind::Glyph, chr, lightGrey, x, y}},
+                   std::move(list));
+}
+
+std::int32_t floatsOf(const DrawOp& op) {
+  if (op.kind != DrawOp::Kind::Glyph) return Rect::floatsPerRect;
+  return Rect::floatsPerRect * static_cast<std::int32_t>(CozetteAscii::rects(op.chr).size());
+}
+
+float* writeOp(const BuildEnv& env, const DrawOp& op, float* out) {
+  switch (op.kind) {
+    case DrawOp::Kind::Glyph:
+      return CozetteAscii::write(op.chr, static_cast<float>(op.x), static_cast<float>(op.y), glyphDepth, op.grey,
+                                 env.windowWidth, env.windowHeight, out);
+    case DrawOp::Kind::Cursor:
+      return Rect::write(checked::add(op.x, boxLeft), op.y, boxWidth, boxHeight, env.windowWidth,
+                         env.windowHeight, cursorDepth, Colour::grey(plainGrey), out);
+    case DrawOp::Kind::Mark:
+      return Rect::write(checked::add(op.x, boxLeft), op.y, boxWidth, boxHeight, env.windowWidth,
+                         env.windowHeight, markDepth, markColour, out);
+  }
+  return out;
+}
+
+std::vector<float> makeOp(const BuildEnv& env, const DrawOp& op) {
+  if (op.kind == DrawOp::Kind::Glyph)
+    return CozetteAscii::make(op.chr, static_cast<float>(op.x), static_cast<float>(op.y), glyphDepth, op.grey,
+                              env.windowWidth, env.windowHeight);
+  std::vector<float> out(Rect::floatsPerRect);
+  writeOp(env, op, out.data());
+  return out;
+}
+
+VertexList opsToList(const BuildEnv& env, const std::vector<DrawOp>& ops, VertexList list) {
+  for (const DrawOp& op : ops) list = VertexList::cons(makeOp(env, op), std::move(list));
+  return list;
+}
+
+std::vector<float> opsToFrame(const BuildEnv& env, const std::vector<DrawOp>& ops, const VertexList& initial) {
+  std::size_t total = 0;
+  for (const DrawOp& op : ops) total += static_cast<std::size_t>(floatsOf(op));
+  for (const auto& v : initial) total += v.size();
+  checked::length(total);
+  std::vector<float> out(total);
+  float* p = out.data();
+  for (auto it = ops.rbegin(); it != ops.rend(); ++it) p = writeOp(env, *it, p);
+  for (const auto& v : initial) p = std::copy(v.begin(), v.end(), p);
+  return out;
 }
 
 std::int32_t getAbsoluteLineStartFromRightHead(const LineGap& buffer, std::int32_t line) {

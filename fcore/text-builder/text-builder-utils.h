@@ -54,6 +54,17 @@ struct TextWalk {
   bool goToFirstLineAfter();
 };
 
+// One thing the walk draws in a cell: a glyph, the block cursor or a match
+// mark at the cell's top-left pixel. The walk records them in drawing order;
+// they become vertices afterwards, as a list of vectors or as one frame.
+struct DrawOp {
+  enum class Kind : std::uint8_t { Glyph, Cursor, Mark };
+  Kind kind;
+  std::uint8_t chr;  // the glyph's character
+  float grey;        // the glyph's grey level
+  std::int32_t x, y;
+};
+
 namespace TextBuilderUtils {
 
 inline constexpr std::int32_t cellWidth = 13;
@@ -83,6 +94,16 @@ VertexList makeCursorHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::
 // A character inside a match: the mark with the glyph in front of it, light.
 VertexList makeSearchHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
                                     VertexList list);
+
+// The vertices of one drawing operation, as a vector or written from `out`
+// on (returning the end of what was written).
+std::vector<float> makeOp(const BuildEnv& env, const DrawOp& op);
+std::int32_t floatsOf(const DrawOp& op);
+float* writeOp(const BuildEnv& env, const DrawOp& op, float* out);
+// The operations' vectors, the last drawn first, in front of `list`.
+VertexList opsToList(const BuildEnv& env, const std::vector<DrawOp>& ops, VertexList list);
+// The same list joined into one vertex vector, written without the list.
+std::vector<float> opsToFrame(const BuildEnv& env, const std::vector<DrawOp>& ops, const VertexList& initial);
 
 // The index of the first character of `line` in the whole text, wherever the
 // editing point stands and however the text is split: one past the line break

@@ -4,8 +4,12 @@
 
 namespace quirn::TextBuilderWithCursor {
 
+std::vector<DrawOp> draws(const BuildEnv& env, TextWalk walk, std::int32_t cursorIdx, std::int32_t line) {
+  return TextBuilderUtils::walkText<false>(env, walk, cursorIdx, line);
+}
+
 VertexList build(const BuildEnv& env, TextWalk walk, std::int32_t cursorIdx, std::int32_t line, VertexList list) {
-  return TextBuilderUtils::walkText<false>(env, walk, cursorIdx, line, std::move(list));
+  return TextBuilderUtils::opsToList(env, draws(env, walk, cursorIdx, line), std::move(list));
 }
 
 }  // namespace quirn::TextBuilderWithCursor

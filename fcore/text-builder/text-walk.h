@@ -11,8 +11,17 @@
 
 namespace quirn::TextBuilderUtils {
 
+// The cells' drawing operations in drawing order (the frame's list holds them
+// the other way round: the last drawn first).
 template <bool withHighlight>
-VertexList walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std::int32_t line, VertexList list) {
+std::vector<DrawOp> walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std::int32_t line) {
+  std::vector<DrawOp> ops;
+  ops.reserve(4096);
+  auto glyph = [&ops](std::uint8_t c, float grey, std::int32_t x, std::int32_t y) {
+    ops.push_back({DrawOp::Kind::Glyph, c, grey, x, y});
+  };
+  auto cursor = [&ops](std::int32_t x, std::int32_t y) { ops.push_back({DrawOp::Kind::Cursor, 0, 0.0f, x, y}); };
+  auto mark = [&ops](std::int32_t x, std::int32_t y) { ops.push_back({DrawOp::Kind::Mark, 0, 0.0f, x, y}); };
   std::int32_t column = 0;
   std::int32_t x = env.startX;
   std::int32_t y = 0;
@@ -35,13 +44,13 @@ VertexList walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std
     }
   };
   for (;;) {
-    if (!w.more()) return list;
+    if (!w.more()) return ops;
     const std::uint8_t c = w.chr();
     const bool here = w.idx == cursorIdx;
     if (c == '\n') {
       const std::int32_t next = checked::inc(line);
-      if (next > env.lastLine) return list;
-      if (here) list = VertexList::cons(makeCursor(env, x, y), std::move(list));
+      if (next > env.lastLine) return ops;
+      if (here) cursor(x, y);
       w.step();
       line = next;
       column = 0;
@@ -49,8 +58,8 @@ VertexList walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std
       y = checked::add(y, lineHeight);
     } else if (c == ' ') {
       // A space draws no glyph and is never clipped; hidden ones keep x.
-      if (here) list = VertexList::cons(makeCursor(env, x, y), std::move(list));
-      if (marked(w.idx)) list = VertexList::cons(makeSearchHighlight(env, x, y), std::move(list));
+      if (here) cursor(x, y);
+      if (marked(w.idx)) mark(x, y);
       w.step();
       x = column < env.scrollColumn ? env.startX : checked::add(x, cellWidth);
       column = checked::inc(column);
@@ -59,20 +68,22 @@ VertexList walkText(const BuildEnv& env, TextWalk w, std::int32_t cursorIdx, std
       column = checked::inc(column);
       x = env.startX;
     } else if (column > env.lastColumn) {
-      if (!w.skipToNextLine()) return list;
+      if (!w.skipToNextLine()) return ops;
       line = checked::inc(line);
-      if (line > env.lastLine) return list;
+      if (line > env.lastLine) return ops;
       column = 0;
       x = env.startX;
       y = checked::add(y, lineHeight);
     } else {
       if (here) {
         // No mark under the cursor, even inside a match.
-        list = makeCursorHighlightedChr(env, c, x, y, std::move(list));
+        cursor(x, y);
+        glyph(c, lightGrey, x, y);
       } else if (marked(w.idx)) {
-        list = makeSearchHighlightedChr(env, c, x, y, std::move(list));
+        mark(x, y);
+        glyph(c, lightGrey, x, y);
       } else {
-        list = VertexList::cons(makeChr(env, c, x, y), std::move(list));
+        glyph(c, plainGrey, x, y);
       }
       w.step();
       column = checked::inc(column);

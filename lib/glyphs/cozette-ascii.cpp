@@ -11,4 +11,9 @@ std::vector<float> make(std::uint8_t chr, float x, float y, float depth, float g
   return Glyph::lerp(glyphTable[chr], x, y, depth, grey, windowWidth, windowHeight);
 }
 
+float* write(std::uint8_t chr, float x, float y, float depth, float grey, float windowWidth, float windowHeight,
+             float* out) {
+  return Glyph::write(glyphTable[chr], x, y, depth, grey, windowWidth, windowHeight, out);
+}
+
 }  // namespace quirn::CozetteAscii

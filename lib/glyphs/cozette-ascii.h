@@ -17,6 +17,11 @@ namespace quirn::CozetteAscii {
 std::vector<float> make(std::uint8_t chr, float x, float y, float depth, float grey, float windowWidth,
                         float windowHeight);
 
+// make's floats written from `out` on (36 per rectangle of rects(chr));
+// returns the end of what it wrote.
+float* write(std::uint8_t chr, float x, float y, float depth, float grey, float windowWidth, float windowHeight,
+             float* out);
+
 // The rectangles of `chr`'s glyph (none for a space).
 std::span<const GlyphRect> rects(std::uint8_t chr);
 

@@ -11,22 +11,13 @@ using Lanes = float __attribute__((vector_size(16)));
 constexpr std::size_t mostRects = 13;
 }  // namespace
 
-std::vector<float> lerp(std::span<const GlyphRect> rects, float x, float y, float depth, float grey,
-                        float windowWidth, float windowHeight) {
-  if (rects.empty()) return {};
+float* write(std::span<const GlyphRect> rects, float x, float y, float depth, float grey, float windowWidth,
+             float windowHeight, float* out) {
+  if (rects.empty()) return out;
   const float halfWidth = windowWidth / 2.0f;
   const float halfHeight = windowHeight / 2.0f;
   const Lanes half = {halfWidth, halfWidth, halfHeight, halfHeight};
   const Lanes position = {x, x, y, y};
-  // Built on the stack and copied once into the result.
-  std::array<float, 36 * mostRects> block;
-  std::vector<float> big;
-  float* p = block.data();
-  if (rects.size() > mostRects) {
-    big.resize(36 * rects.size());
-    p = big.data();
-  }
-  float* const first = p;
   for (const GlyphRect& r : rects) {
     // Each edge's offset is one float constant added to the position:
     // ((position + offset) - half) / half, the vertical ones negated.
@@ -39,17 +30,30 @@ std::vector<float> lerp(std::span<const GlyphRect> rects, float x, float y, floa
     const float corners[6][2] = {{left, bottom}, {right, bottom}, {left, top},
                                  {left, top},    {right, bottom}, {right, top}};
     for (const auto& c : corners) {
-      p[0] = c[0];
-      p[1] = c[1];
-      p[2] = depth;
-      p[3] = grey;
-      p[4] = grey;
-      p[5] = grey;
-      p += 6;
+      out[0] = c[0];
+      out[1] = c[1];
+      out[2] = depth;
+      out[3] = grey;
+      out[4] = grey;
+      out[5] = grey;
+      out += 6;
     }
   }
-  if (!big.empty()) return big;
-  return std::vector<float>(first, p);
+  return out;
+}
+
+std::vector<float> lerp(std::span<const GlyphRect> rects, float x, float y, float depth, float grey,
+                        float windowWidth, float windowHeight) {
+  if (rects.empty()) return {};
+  if (rects.size() > mostRects) {
+    std::vector<float> out(36 * rects.size());
+    write(rects, x, y, depth, grey, windowWidth, windowHeight, out.data());
+    return out;
+  }
+  // Built on the stack and copied once into the result.
+  std::array<float, 36 * mostRects> block;
+  float* end = write(rects, x, y, depth, grey, windowWidth, windowHeight, block.data());
+  return std::vector<float>(block.data(), end);
 }
 
 }  // namespace quirn::Glyph

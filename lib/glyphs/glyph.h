@@ -35,6 +35,9 @@ inline float yToNdc(float position, float offset, float halfHeight) {
 // rectangles in list order.
 std::vector<float> lerp(std::span<const GlyphRect> rects, float x, float y, float depth, float grey,
                         float windowWidth, float windowHeight);
+// The same floats written from `out` on; returns the end of what it wrote.
+float* write(std::span<const GlyphRect> rects, float x, float y, float depth, float grey, float windowWidth,
+             float windowHeight, float* out);
 
 }  // namespace Glyph
 }  // namespace quirn

@@ -26,9 +26,13 @@ VertexList frameList(const LineGap& b, std::int32_t start, std::int32_t cursor, 
   return NormalModeTextBuilder::build(LineGap::goToLine(b, start), start, cursor, scroll, m, w, h);
 }
 
+// The joined list; the frame written directly must hold the same floats.
 std::vector<float> frame(const LineGap& b, std::int32_t start, std::int32_t cursor, std::int32_t scroll,
                          const MatchList& m, std::int32_t w, std::int32_t h) {
-  return Rect::join(frameList(b, start, cursor, scroll, m, w, h));
+  std::vector<float> joined = Rect::join(frameList(b, start, cursor, scroll, m, w, h));
+  EXPECT_EQ(NormalModeTextBuilder::frame(LineGap::goToLine(b, start), start, cursor, scroll, m, w, h), joined)
+      << "start " << start << " cursor " << cursor << " scroll " << scroll;
+  return joined;
 }
 
 std::string rtrim(std::string s, const std::string& blanks) {
@@ -266,6 +270,7 @@ TEST(NormalModeTextBuilder, SearchModeFrame) {
   std::vector<std::vector<float>> joined = text.toVector();
   for (const auto& v : bar) joined.push_back(v);
   EXPECT_EQ(list.toVector(), joined);
+  EXPECT_EQ(NormalModeTextBuilder::startFrame(b, 1, 4, 0, m, 1092.0f, 180.0f, 1092, 130, bar), Rect::join(list));
   EXPECT_EQ(test::inkedPixels(test::drawn(text, 1092, 180), 0, 151, 1092, 180), 0);
 
   const test::Raster img = test::drawn(list, 1092, 180);

@@ -20,46 +20,10 @@ namespace quirn::test {
 // editing point first, so that reaching `point` walks from the start.
 inline LineGap onePiecePerChar(const std::string& t, std::int32_t point, bool onRight);
 
-// The text cut into `pieces`, all on one side of the editing point, with the
-// line breaks of the whole text (as if edits had cut one piece: a CR and an LF
-// on two sides of a cut stay one break).
-inline LineGap cutText(const std::string& t, const std::vector<std::string>& pieces, bool onRight) {
-  std::vector<std::int32_t> all = LineGap::countLineBreaks(B(t)).toVector();
-  std::vector<Bytes> texts;
-  std::vector<LineBreaks> vectors;
-  std::int32_t start = 0;
-  std::size_t k = 0;
-  for (const auto& p : pieces) {
-    std::int32_t n = static_cast<std::int32_t>(p.size());
-    std::vector<std::int32_t> own;
-    for (; k < all.size() && all[k] < start + n; ++k) own.push_back(all[k] - start);
-    texts.push_back(B(p));
-    vectors.push_back(LineBreaks::of(own));
-    start += n;
-  }
-  LineGap b;
-  b.textLength = start;
-  b.lineLength = static_cast<std::int32_t>(all.size());
-  if (onRight) {
-    for (std::size_t i = texts.size(); i-- > 0;) {
-      b.rightStrings = List<Bytes>::cons(texts[i], b.rightStrings);
-      b.rightLines = List<LineBreaks>::cons(vectors[i], b.rightLines);
-    }
-  } else {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      b.leftStrings = List<Bytes>::cons(texts[i], b.leftStrings);
-      b.leftLines = List<LineBreaks>::cons(vectors[i], b.leftLines);
-    }
-    b.idx = b.textLength;
-    b.line = b.lineLength;
-  }
-  return b;
-}
-
 inline LineGap onePiecePerChar(const std::string& t, std::int32_t point, bool onRight) {
   std::vector<std::string> chars;
   for (char c : t) chars.push_back(std::string(1, c));
-  return LineGap::goToIdx(cutText(t, chars, onRight), point);
+  return LineGap::goToIdx(cutBuffer(t, chars, !onRight), point);
 }
 
 // Leaves `count` empty pieces at index `at` by real deletions, the text
@@ -97,7 +61,7 @@ inline std::vector<LineGap> layoutsWithEmptyPieces(const std::string& t, std::in
     cuts.push_back(t.substr(i, len));
     i += len;
   }
-  const LineGap bases[] = {LineGap::fromString(B(t)), onePiecePerChar(t, 0, true), cutText(t, cuts, false)};
+  const LineGap bases[] = {LineGap::fromString(B(t)), onePiecePerChar(t, 0, true), cutBuffer(t, cuts, true)};
   for (const LineGap& base : bases) {
     for (std::int32_t at = std::max(0, point - 2); at <= std::min(n, point + 2); ++at) {
       for (int count : {1, 3}) {

@@ -155,7 +155,7 @@ std::vector<LineGap> sampleLayouts(const std::string& t, std::int32_t cursor, st
     cuts.push_back(t.substr(i, len));
     i += len;
   }
-  const LineGap bases[] = {LineGap::fromString(B(t)), onePiecePerChar(t, 0, true), cutText(t, cuts, false)};
+  const LineGap bases[] = {LineGap::fromString(B(t)), onePiecePerChar(t, 0, true), cutBuffer(t, cuts, true)};
   for (std::int32_t at = std::max(0, cursor - 1); at <= std::min(n, cursor + 1); ++at) {
     for (bool spanning : {false, true}) {
       LineGap holes = emptyPiecesAt(bases[rng() % 3], at, 1 + static_cast<int>(rng() % 3), spanning);

@@ -172,6 +172,30 @@ TEST(NormalModeTextBuilder, FramesAsSeen) {
   }
 }
 
+TEST(NormalModeTextBuilder, CursorAndMarkPixels) {
+  // "AB A" at 1920 by 1080: the cursor on the first A (x 440), the second A
+  // inside a match (x 479).
+  const LineGap b = LineGap::fromString(B("AB A\n"));
+  const test::Raster img = test::drawn(frame(b, 0, 0, 0, matches({{3, 3}}), 1920, 1080), 1920, 1080);
+  const test::Rgb black{0, 0, 0}, paper{0.89f, 0.89f, 0.89f}, purple{0.41f, 0.05f, 0.67f};
+  // The block cursor: 14 by 26 pixels from x - 2, black behind a light glyph.
+  EXPECT_EQ(img.at(438, 0), black);
+  EXPECT_EQ(img.at(451, 25), black);
+  EXPECT_EQ(img.at(437, 10), paper);
+  EXPECT_EQ(img.at(452, 10), paper);
+  EXPECT_EQ(img.at(440, 26), paper);
+  EXPECT_EQ(img.at(440, 10), paper);  // the A's left stroke, light on the cursor
+  EXPECT_EQ(img.at(442, 10), black);
+  // The match mark: the same box in purple, the glyph light on it.
+  EXPECT_EQ(img.at(477, 0), purple);
+  EXPECT_EQ(img.at(490, 25), purple);
+  EXPECT_EQ(img.at(479, 10), paper);
+  EXPECT_EQ(img.at(481, 10), purple);
+  // B between them is plain black on the window's grey.
+  EXPECT_EQ(img.at(453, 7), black);
+  EXPECT_EQ(img.at(455, 7), paper);
+}
+
 TEST(NormalModeTextBuilder, MarksFollowTheMatchList) {
   // Random ranges over ten visible lines: every visible cell is marked
   // exactly when the match list holds its index, except under the cursor.

@@ -1,12 +1,27 @@
 // The scan reads the text straight from the buffer's pieces and runs the
-// automaton in a tight loop per piece. The buffer it returns is still the one
-// that moving the editing point to every byte read would give: moving it
-// forward step by step ends where one move to the last of those indices ends,
-// and moves inside the current piece change nothing, so the buffer is moved
-// only where an attempt starts or ends outside the current piece.
+// automaton in a tight loop per piece. Its results are exactly those of the
+// plain loop that moves the editing point to every index it reads, reads one
+// byte, and restarts a failed attempt one byte after its start:
+//
+// - Attempts that would fail on their first byte are skipped (memchr, or a
+//   table of the bytes that start a transition). When every surviving attempt
+//   must read its first m bytes from known byte sets and no state within
+//   them accepts, a Horspool search over those sets skips the attempts that
+//   would die inside them.
+// - An attempt that meets, at some index, the state an earlier attempt had
+//   there goes on exactly like that one; the states of the latest attempts
+//   are kept so that a restart stops as soon as it joins them.
+// - The buffer: moving the editing point forward step by step ends where one
+//   move to the last index ends, and moves inside the current piece change
+//   nothing, so the buffer is moved only where an attempt starts or ends
+//   outside the current piece; skipped attempts never read outside it.
 #include "fcore/search-list/search-list.h"
 
+#include <bitset>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "lib/base/checked.h"
@@ -21,6 +36,11 @@ struct Piece {
   const std::uint8_t* data;
 };
 
+// At most how many states of the latest attempts are kept.
+constexpr std::int32_t maxTrail = 1 << 16;
+// The longest prefix of byte sets the Horspool search uses.
+constexpr std::int32_t maxPrefix = 16;
+
 class Scan {
  public:
   Scan(const LineGap& buffer, std::int32_t end, const SearchDfa& dfa, bool track)
@@ -33,6 +53,50 @@ class Scan {
       at = checked::add(at, p.size());
     }
     window();
+    planSkips();
+    // Room for the states of one attempt across the scanned text.
+    std::int32_t span = checked::sub(end_, buffer.idx);
+    while (trailSize_ < maxTrail && trailSize_ < span) trailSize_ *= 2;
+    trail_.assign(static_cast<std::size_t>(trailSize_), -1);
+  }
+
+  // The scan loop; `start` is where the first attempt begins.
+  std::vector<MatchRange> run(std::int32_t start) {
+    std::vector<MatchRange> found;
+    std::int32_t s = start;
+    for (;;) {
+      s = nextCandidate(s);
+      if (s >= end_) break;
+      std::int32_t lastFinal = -1;
+      bool reachedEnd = false;
+      std::int32_t f = attempt(s, lastFinal, reachedEnd);
+      touch(f);
+      if (lastFinal == -1) {
+        if (reachedEnd) break;  // the text ended inside the attempt
+        s = checked::inc(s);
+      } else {
+        found.push_back({s, lastFinal});
+        s = checked::inc(lastFinal);
+        trailLow_ = std::max(trailLow_, s);
+      }
+      touch(s);
+      s = failLikeTrail(s);
+    }
+    touch(end_);
+    return found;
+  }
+
+  const LineGap& buffer() const { return moved_; }
+
+ private:
+  // The piece holding index i (i below end_).
+  std::size_t locate(std::int32_t i) {
+    while (piece_ > 0 && pieces_[piece_].start > i) --piece_;
+    while (pieces_[piece_].start + pieces_[piece_].size <= i) ++piece_;
+    return piece_;
+  }
+
+  void planSkips() {
     const SearchDfa::Row& first = rows_.front();
     std::int32_t starters = 0;
     for (int c = 0; c < 256; ++c) {
@@ -44,86 +108,251 @@ class Scan {
     }
     if (starters != 1) onlyStarter_ = -1;
     anyStarts_ = starters == 256;
-  }
-
-  // The scan loop; `start` is where the first attempt begins.
-  std::vector<MatchRange> run(std::int32_t start) {
-    std::vector<MatchRange> found;
-    std::int32_t s = start;
-    for (;;) {
-      s = skipToStarter(s);
-      if (s >= end_) break;
-      std::int32_t lastFinal = -1;
-      std::int32_t f = attempt(s, lastFinal);
-      touch(f);
-      if (lastFinal == -1) {
-        if (f == end_) break;  // the text ended inside the attempt
-        s = checked::inc(s);
-      } else {
-        found.push_back({s, lastFinal});
-        s = checked::inc(lastFinal);
+    if (starters >= 2 && starters <= 4) {
+      fewStarters_ = starters;
+      std::int32_t n = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (startable_[c]) few_[n++] = static_cast<std::uint8_t>(c);
       }
-      touch(s);
+      for (; n < 4; ++n) few_[n] = few_[0];
     }
-    touch(end_);
-    return found;
-  }
 
-  const LineGap& buffer() const { return moved_; }
-
- private:
-  // The piece holding index i (the scan only asks for i below end_).
-  std::size_t locate(std::int32_t i) {
-    while (piece_ > 0 && pieces_[piece_].start > i) --piece_;
-    while (pieces_[piece_].start + pieces_[piece_].size <= i) ++piece_;
-    return piece_;
-  }
-
-  // The first index from s on where an attempt can read its first byte; an
-  // attempt at any index before it fails on that byte alone.
-  std::int32_t skipToStarter(std::int32_t s) {
-    if (anyStarts_ || s >= end_) return s;
-    for (std::size_t k = locate(s);;) {
-      const Piece& p = pieces_[k];
-      std::int32_t from = s - p.start;
-      std::int32_t to = std::min(end_ - p.start, p.size);
-      const std::uint8_t* d = p.data;
-      if (onlyStarter_ >= 0) {
-        const void* hit = std::memchr(d + from, onlyStarter_, static_cast<std::size_t>(to - from));
-        if (hit) return p.start + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d);
-      } else {
-        for (std::int32_t i = from; i < to; ++i) {
-          if (startable_[d[i]]) return p.start + i;
+    // The byte sets of the first bytes of every attempt that survives them,
+    // as long as no state reached on the way accepts.
+    std::vector<std::int32_t> states{0}, next;
+    std::vector<std::uint8_t> seen(rows_.size(), 0);
+    while (static_cast<std::int32_t>(prefix_.size()) < maxPrefix) {
+      std::bitset<256> bytes;
+      next.clear();
+      bool accepts = false;
+      for (std::int32_t q : states) {
+        const SearchDfa::Row& row = rows_[static_cast<std::size_t>(q)];
+        for (int c = 0; c < 256; ++c) {
+          std::int32_t t = row[static_cast<std::size_t>(c)];
+          if (t == -1) continue;
+          bytes.set(static_cast<std::size_t>(c));
+          if (!seen[static_cast<std::size_t>(t)]) {
+            seen[static_cast<std::size_t>(t)] = 1;
+            next.push_back(t);
+            accepts = accepts || accepting_[static_cast<std::size_t>(t)];
+          }
         }
       }
-      s = p.start + to;
-      if (s >= end_ || ++k == pieces_.size()) return end_;
-      piece_ = k;
+      prefix_.push_back(bytes);
+      for (std::int32_t t : next) seen[static_cast<std::size_t>(t)] = 0;
+      if (next.empty() || accepts || next.size() > 64) break;
+      states.swap(next);
     }
+    std::int32_t m = static_cast<std::int32_t>(prefix_.size());
+    // Worth it only when the last set is small enough to give long shifts.
+    useHorspool_ = m >= 4 && prefix_.back().count() <= 8;
+
+    // Bytes on which no state has a transition end every attempt; bytes
+    // that lead into an accepting state are the only ones a match can end on.
+    std::bitset<256> anyTransition, intoAccepting;
+    for (const SearchDfa::Row& row : rows_) {
+      for (int c = 0; c < 256; ++c) {
+        std::int32_t t = row[static_cast<std::size_t>(c)];
+        if (t == -1) continue;
+        anyTransition.set(static_cast<std::size_t>(c));
+        if (accepting_[static_cast<std::size_t>(t)]) intoAccepting.set(static_cast<std::size_t>(c));
+      }
+    }
+    for (int c = 0; c < 256; ++c) {
+      byteKind_[c] = !anyTransition.test(static_cast<std::size_t>(c)) ? endsAll
+                     : intoAccepting.test(static_cast<std::size_t>(c)) ? canEnd
+                                                                         : plain;
+    }
+    useSegments_ = anyTransition.count() < 256;
+    for (int c = 0; c < 256; ++c) {
+      shift_[c] = m;
+      for (std::int32_t j = 0; j + 1 < m; ++j) {
+        if (prefix_[static_cast<std::size_t>(j)].test(static_cast<std::size_t>(c))) shift_[c] = m - 1 - j;
+      }
+    }
+  }
+
+  // The first index from s on where an attempt could get anywhere; every
+  // attempt before it dies inside the bytes it was checked on.
+  std::int32_t nextCandidate(std::int32_t s) {
+    if (anyStarts_) return s;
+    const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
+    while (s < end_) {
+      // Skipped attempts must not read outside the buffer's current piece.
+      if (track_ && s > high_) touch(s);
+      const Piece& p = pieces_[locate(s)];
+      std::int32_t limit = std::min(end_, p.start + p.size);
+      if (track_) limit = std::min(limit, checked::inc(high_));
+      const std::uint8_t* d = p.data;
+      if (useHorspool_ && s + m <= limit) {
+        // Windows [s, s + m) that lie inside the piece.
+        std::int32_t off = s - p.start, lastOff = limit - m - p.start;
+        const std::bitset<256>& lastSet = prefix_.back();
+        while (off <= lastOff) {
+          std::uint8_t c = d[off + m - 1];
+          if (lastSet.test(c)) {
+            std::int32_t j = 0;
+            while (j + 1 < m && prefix_[static_cast<std::size_t>(j)].test(d[off + j])) ++j;
+            if (j + 1 == m) {
+              std::int32_t past = pastDeadSegments(d, off, limit - p.start);
+              if (past < 0) return p.start + off;
+              off = past;
+              continue;
+            }
+          }
+          off += shift_[c];
+        }
+        s = p.start + off;
+        if (s + m <= limit) continue;
+      }
+      // Near the end of the piece: one byte at a time, up to the piece end.
+      std::int32_t from = s - p.start, to = std::min(end_, p.start + p.size) - p.start;
+      if (useHorspool_) to = std::min(to, from + m);
+      std::int32_t hit = findStarter(d, from, to);
+      if (hit < to) {
+        std::int32_t past = pastDeadSegments(d, hit, limit - p.start);
+        if (past < 0) return p.start + hit;
+        s = p.start + past;
+        continue;
+      }
+      s = p.start + to;
+    }
+    return end_;
+  }
+
+  // Restarts whose first byte leads to the state the trail holds there go on
+  // like the attempt that left it and die at the same byte without
+  // accepting: they fail, and the next one starts one byte later.
+  std::int32_t failLikeTrail(std::int32_t s) {
+    const SearchDfa::Row& first = rows_.front();
+    const std::uint8_t* accepting = accepting_.data();
+    const std::int32_t* trail = trail_.data();
+    const std::int32_t mask = trailSize_ - 1;
+    while (s < trailHigh_ && s >= trailLow_) {
+      const Piece& p = pieces_[locate(s)];
+      std::int32_t stop = std::min(trailHigh_, p.start + p.size);
+      for (; s < stop; ++s) {
+        std::int32_t t = first[p.data[s - p.start]];
+        if (t < 0 || accepting[t] || trail[s & mask] != t) return s;
+        // Each of them reads up to the trail's death and comes back.
+        if (track_ && trailDeath_ > high_) {
+          touch(trailDeath_);
+          touch(s + 1);
+        }
+      }
+    }
+    return s;
+  }
+
+  // Every attempt that starts at or before a byte ending all attempts, and
+  // meets no byte that can complete a match before it, fails there. From
+  // `from`, the index after the last such byte that lies before the first
+  // byte that can complete a match, inside [from, to); -1 when there is none.
+  std::int32_t pastDeadSegments(const std::uint8_t* d, std::int32_t from, std::int32_t to) const {
+    if (!useSegments_) return -1;
+    std::int32_t lastKiller = -1;
+    for (std::int32_t i = from; i < to; ++i) {
+      std::uint8_t kind = byteKind_[d[i]];
+      if (kind == canEnd) break;
+      if (kind == endsAll) lastKiller = i;
+    }
+    return lastKiller < 0 ? -1 : lastKiller + 1;
+  }
+
+  // The first index in [from, to) of d whose byte starts an attempt; `to`
+  // when there is none.
+  std::int32_t findStarter(const std::uint8_t* d, std::int32_t from, std::int32_t to) const {
+    if (onlyStarter_ >= 0) {
+      const void* hit = std::memchr(d + from, onlyStarter_, static_cast<std::size_t>(to - from));
+      return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
+    }
+    std::int32_t i = from;
+#if defined(__SSE2__)
+    if (fewStarters_ > 0) {
+      __m128i b0 = _mm_set1_epi8(static_cast<char>(few_[0])), b1 = _mm_set1_epi8(static_cast<char>(few_[1]));
+      __m128i b2 = _mm_set1_epi8(static_cast<char>(few_[2])), b3 = _mm_set1_epi8(static_cast<char>(few_[3]));
+      for (; i + 16 <= to; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
+        int bits = _mm_movemask_epi8(hit);
+        if (bits) return i + __builtin_ctz(static_cast<unsigned>(bits));
+      }
+    }
+#endif
+    for (; i < to; ++i) {
+      if (startable_[d[i]]) return i;
+    }
+    return to;
   }
 
   // One attempt from s: the index where it stopped (the byte without a
-  // transition, or end_) and its last accepting index.
-  std::int32_t attempt(std::int32_t s, std::int32_t& lastFinal) {
+  // transition, or end_ with reachedEnd set) and its last accepting index.
+  std::int32_t attempt(std::int32_t s, std::int32_t& lastFinal, bool& reachedEnd) {
     const SearchDfa::Row* rows = rows_.data();
     const std::uint8_t* accepting = accepting_.data();
+    std::int32_t* trail = trail_.data();
     std::int32_t state = 0;
     std::int32_t pos = s;
+    // Indices where an earlier attempt's state is known and leads, without
+    // accepting again, to the byte at trailDeath_ that has no transition.
+    const std::int64_t recordUntil = std::int64_t{s} + trailSize_;
+    const std::int64_t joinUntil = s >= trailLow_ ? std::min<std::int64_t>(trailHigh_, recordUntil) : s;
+    const std::int32_t mask = trailSize_ - 1;
     std::size_t k = locate(s);
     for (;;) {
       const Piece& p = pieces_[k];
-      const std::uint8_t* q = p.data + (pos - p.start);
-      const std::uint8_t* stop = p.data + (std::min(end_, p.start + p.size) - p.start);
-      for (; q < stop; ++q) {
-        std::int32_t next = rows[state][*q];
-        if (next < 0) return p.start + static_cast<std::int32_t>(q - p.data);
-        state = next;
-        if (accepting[next]) lastFinal = p.start + static_cast<std::int32_t>(q - p.data);
+      std::int32_t pieceEnd = std::min(end_, p.start + p.size);
+      while (pos < pieceEnd) {
+        const std::uint8_t* q = p.data + (pos - p.start);
+        if (pos < joinUntil) {
+          std::int32_t stop = static_cast<std::int32_t>(std::min<std::int64_t>(pieceEnd, joinUntil));
+          for (; pos < stop; ++pos, ++q) {
+            std::int32_t next = rows[state][*q];
+            if (next < 0) return diedAt(s, pos);
+            state = next;
+            if (accepting[next]) lastFinal = pos;
+            std::int32_t& kept = trail[pos & mask];
+            if (kept == next) {
+              // From here on exactly like the attempt that left this state.
+              trailLow_ = s;
+              return trailDeath_;
+            }
+            kept = next;
+          }
+        } else if (pos < recordUntil) {
+          std::int32_t stop = static_cast<std::int32_t>(std::min<std::int64_t>(pieceEnd, recordUntil));
+          for (; pos < stop; ++pos, ++q) {
+            std::int32_t next = rows[state][*q];
+            if (next < 0) return diedAt(s, pos);
+            state = next;
+            if (accepting[next]) lastFinal = pos;
+            trail[pos & mask] = next;
+          }
+        } else {
+          for (; pos < pieceEnd; ++pos, ++q) {
+            std::int32_t next = rows[state][*q];
+            if (next < 0) return diedAt(s, pos);
+            state = next;
+            if (accepting[next]) lastFinal = pos;
+          }
+        }
       }
-      pos = p.start + static_cast<std::int32_t>(stop - p.data);
-      if (pos >= end_) return end_;
+      if (pos >= end_) {
+        reachedEnd = true;
+        trailHigh_ = trailLow_ = 0;  // no death to lead to
+        return end_;
+      }
       ++k;
     }
+  }
+
+  // The states this attempt left, from s up to its death, are the new trail.
+  std::int32_t diedAt(std::int32_t s, std::int32_t pos) {
+    trailLow_ = s;
+    trailHigh_ = static_cast<std::int32_t>(std::min<std::int64_t>(pos, std::int64_t{s} + trailSize_));
+    trailDeath_ = pos;
+    return pos;
   }
 
   // Brings the buffer to where the step-by-step scan has it at index i.
@@ -146,9 +375,24 @@ class Scan {
   std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
   std::int32_t low_ = 0, high_ = 0;
+
   bool startable_[256];
   int onlyStarter_ = -1;
   bool anyStarts_ = false;
+  std::int32_t fewStarters_ = 0;  // 2 to 4 starting bytes, in few_
+  std::uint8_t few_[4] = {};
+  std::vector<std::bitset<256>> prefix_;
+  std::int32_t shift_[256];
+  bool useHorspool_ = false;
+  // endsAll: no state has a transition on it; canEnd: it leads into an
+  // accepting state.
+  enum : std::uint8_t { plain, endsAll, canEnd };
+  std::uint8_t byteKind_[256];
+  bool useSegments_ = false;
+
+  std::int32_t trailSize_ = 16;  // a power of two
+  std::vector<std::int32_t> trail_;
+  std::int32_t trailLow_ = 0, trailHigh_ = 0, trailDeath_ = 0;
 };
 
 }  // namespace

@@ -166,12 +166,27 @@ TEST(SearchList, ManyMatchesFillTheTree) {
   EXPECT_FALSE(PersistentVector::isInRange(r.list, 8999));
 }
 
+// A failed attempt is not read again by the restarts behind it: a text whose
+// every attempt runs to the far end would otherwise take quadratic time.
+TEST(SearchList, LongFailedAttempts) {
+  const std::int32_t n = 300000;
+  std::string text = std::string(static_cast<std::size_t>(n), 'a') + "cab";
+  SearchList::Built r = SearchList::build(LineGap::fromString(B(text)), CaseSensitiveDfa::fromString("a+b"));
+  EXPECT_EQ(show(PersistentVector::toVector(r.list)), "(" + std::to_string(n + 1) + "," + std::to_string(n + 2) + ")");
+  std::string words;
+  for (int i = 0; i < 20000; ++i) words += "abcdefghijklmnopqrstuvwxyz ";
+  words += "going";
+  r = SearchList::build(LineGap::fromString(B(words)), CaseInsensitiveDfa::fromString("[a-z]+ing"));
+  EXPECT_EQ(PersistentVector::size(r.list), 1);
+}
+
 // Matches and the returned buffer are those of the step-by-step scan, for
 // every piece layout, including attempts that cross pieces and restart in
 // an earlier one.
 TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
   const std::string patterns[] = {"a+b", "(a|b)*abb", "b.*a", "[ab]+\n", "ab|ba", "a|aab", "\n", "a[^\n]*b",
-                                  "(ab)+", ".", "b?a?b"};
+                                  "(ab)+", ".", "b?a?b", "a\nb", "bab", "[ab]b\na", "(a|b)*abb",
+                                  "aab\n", "b\naa", "[ab]*\nb"};
   std::mt19937 rng(11);
   for (int round = 0; round < 40; ++round) {
     std::string text;

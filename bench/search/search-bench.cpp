@@ -136,8 +136,11 @@ void scanBench(benchmark::State& state, const Pattern& p) {
   long grepCount = 0;
   double grep = grepSeconds(p, c.path, grepCount);
   std::int32_t matches = 0;
+  double scanning = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     SearchList::Built r = SearchList::build(c.buffer, dfa);
+    scanning += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     matches = PersistentVector::size(r.list);
     benchmark::DoNotOptimize(r);
   }
@@ -146,8 +149,7 @@ void scanBench(benchmark::State& state, const Pattern& p) {
   state.counters["grep_bytes_per_second"] =
       benchmark::Counter(bytes / grep, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   // Scan throughput over grep's (above 1: faster than grep).
-  state.counters["vs_grep"] =
-      benchmark::Counter(grep * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["vs_grep"] = grep * static_cast<double>(state.iterations()) / scanning;
   state.counters["matches"] = matches;
   state.counters["grep_lines"] = static_cast<double>(grepCount);
 }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer, the core instrumented for coverage) in their own
+# build directory and runs each for a short, bounded time. Fails on any crash,
+# sanitizer report, timeout or memory blow-up.
+#
+#   scripts/fuzz.sh              about 40 seconds in all
+#   FUZZ_SECONDS=300 scripts/fuzz.sh
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=${FUZZ_BUILD:-build-fuzz}
+seconds=${FUZZ_SECONDS:-40}
+
+cmake -S . -B "$build" \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUIRN_FUZZ=ON -DQUIRN_BENCH=OFF -DQUIRN_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+
+targets=()
+for source in fuzz/*-fuzz.cpp; do
+  targets+=("$(basename "$source" .cpp)")
+done
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+
+each=$(( seconds / ${#targets[@]} ))
+(( each > 0 )) || each=1
+for target in "${targets[@]}"; do
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+  seeds=fuzz/seeds/${target%-fuzz}
+  [[ -d "$seeds" ]] || seeds=
+  echo "== $target for ${each}s"
+  # The automaton is capped at 10,000 rows of 1 KB: memory stays far below
+  # the limit unless something is wrong. Patterns typed on the search line
+  # are short; 256 bytes leaves room for deep nesting and large classes.
+  "$build/fuzz/$target" -max_total_time="$each" -rss_limit_mb=1024 -malloc_limit_mb=512 \
+    -max_len=256 -timeout=30 -print_final_stats=1 "$corpus" ${seeds:+"$seeds"}
+  rm -rf "$corpus"
+  trap - EXIT
+done

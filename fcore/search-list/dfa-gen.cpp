@@ -10,10 +10,8 @@
 #include "fcore/search-list/dfa-gen.h"
 
 #include <algorithm>
-#include <bitset>
 #include <list>
 #include <map>
-#include <string>
 
 #include "lib/base/checked.h"
 
@@ -197,27 +195,58 @@ class SetStore {
   std::vector<std::int32_t> slots_;
 };
 
+// A set of byte values.
+struct ByteSet {
+  std::array<std::uint64_t, 4> words{};
+  void set(unsigned c) { words[c >> 6] |= std::uint64_t{1} << (c & 63); }
+  void reset(unsigned c) { words[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
+  bool test(unsigned c) const { return (words[c >> 6] >> (c & 63)) & 1; }
+  void flip() {
+    for (auto& w : words) w = ~w;
+  }
+  ByteSet& operator|=(const ByteSet& o) {
+    for (std::size_t i = 0; i < 4; ++i) words[i] |= o.words[i];
+    return *this;
+  }
+};
+
+// The bytes that each byte is equal to under the comparison, computed once
+// per byte that a pattern uses.
 template <class Compare>
-std::bitset<256> bytesOfLeaf(const PatternTree::Node& n) {
-  std::bitset<256> b;
-  auto addEqual = [&b](std::uint8_t x) {
-    for (int c = 0; c < 256; ++c) {
-      if (Compare::charIsEqual(x, static_cast<std::uint8_t>(c))) b.set(static_cast<std::size_t>(c));
+class EqualBytes {
+ public:
+  const ByteSet& of(std::uint8_t x) {
+    if (!done_[x]) {
+      for (int c = 0; c < 256; ++c) {
+        if (Compare::charIsEqual(x, static_cast<std::uint8_t>(c))) sets_[x].set(static_cast<unsigned>(c));
+      }
+      done_[x] = true;
     }
-  };
+    return sets_[x];
+  }
+
+ private:
+  std::array<ByteSet, 256> sets_{};
+  std::array<bool, 256> done_{};
+};
+
+template <class Compare>
+ByteSet bytesOfLeaf(const PatternTree::Node& n, EqualBytes<Compare>& equal) {
+  ByteSet b;
   switch (n.kind) {
     case Kind::LITERAL:
-      addEqual(n.chr);
+      b = equal.of(n.chr);
       break;
     case Kind::WILDCARD:
-      b.set();
+      b.flip();
       break;
     case Kind::CHAR_CLASS:
     case Kind::NEGATED_CLASS: {
-      std::bitset<256> listed;
-      for (std::uint8_t x : n.chars) listed.set(x);
-      for (int x = 0; x < 256; ++x) {
-        if (listed.test(static_cast<std::size_t>(x))) addEqual(static_cast<std::uint8_t>(x));
+      ByteSet listed;
+      for (std::uint8_t x : n.chars) {
+        if (listed.test(x)) continue;
+        listed.set(x);
+        b |= equal.of(x);
       }
       if (n.kind == Kind::NEGATED_CLASS) b.flip();
       break;
@@ -278,7 +307,9 @@ SearchDfa MakeDfaGen<Compare>::fromTree(const PatternTree& augmented) {
   std::vector<std::int32_t> leafOf(slots, -1);
   for (std::size_t i = 0; i < augmented.nodes.size(); ++i) {
     const auto& n = augmented.nodes[i];
-    if (PatternTree::isLeaf(n.kind)) leafOf[static_cast<std::size_t>(n.position)] = static_cast<std::int32_t>(i);
+    if (!PatternTree::isLeaf(n.kind)) continue;
+    checked::index(n.position, checked::length(slots));
+    leafOf[static_cast<std::size_t>(n.position)] = static_cast<std::int32_t>(i);
   }
 
   // Follow sets.
@@ -302,27 +333,57 @@ SearchDfa MakeDfaGen<Compare>::fromTree(const PatternTree& augmented) {
 
   // The bytes each position matches, and the classes of bytes that no
   // position tells apart.
-  std::vector<std::bitset<256>> bytes(slots);
-  for (std::size_t p = 1; p < slots; ++p) {
-    if (leafOf[p] == -1) continue;
-    bytes[p] = bytesOfLeaf<Compare>(augmented.nodes[static_cast<std::size_t>(leafOf[p])]);
-  }
-  bytes[static_cast<std::size_t>(last)].reset();
-  bytes[static_cast<std::size_t>(last)].set(0);
-  std::array<std::int32_t, 256> classOf{};
-  std::int32_t classes = 1;
+  std::vector<ByteSet> bytes(slots);
   {
-    std::map<std::string, std::bitset<256>> distinct;
-    for (std::size_t p = 1; p < slots; ++p) distinct.emplace(bytes[p].to_string(), bytes[p]);
-    for (const auto& [text, b] : distinct) {
-      std::vector<std::int32_t> split(static_cast<std::size_t>(classes) * 2, -1);
-      std::int32_t next = 0;
-      for (int c = 0; c < 256; ++c) {
-        std::size_t key = static_cast<std::size_t>(classOf[static_cast<std::size_t>(c)]) * 2 + b.test(static_cast<std::size_t>(c));
-        if (split[key] == -1) split[key] = next++;
-        classOf[static_cast<std::size_t>(c)] = split[key];
+    EqualBytes<Compare> equal;
+    for (std::size_t p = 1; p < slots; ++p) {
+      if (leafOf[p] == -1) continue;
+      bytes[p] = bytesOfLeaf<Compare>(augmented.nodes[static_cast<std::size_t>(leafOf[p])], equal);
+    }
+  }
+  bytes[static_cast<std::size_t>(last)] = {};
+  bytes[static_cast<std::size_t>(last)].set(0);
+  // Classes are numbered in the order their first byte is met going from
+  // byte 255 down, the order in which the construction meets them.
+  std::array<std::int32_t, 256> classOf{};
+  std::int32_t classes = 0;
+  {
+    std::map<std::array<std::uint64_t, 4>, ByteSet> unique;
+    for (std::size_t p = 1; p < slots; ++p) unique.emplace(bytes[p].words, bytes[p]);
+    std::vector<ByteSet> distinct;
+    for (const auto& entry : unique) distinct.push_back(entry.second);
+    // Each byte's signature: which of the distinct sets hold it (exact
+    // while there are at most 64 of them; otherwise refined set by set).
+    std::array<std::uint64_t, 256> signature{};
+    if (distinct.size() <= 64) {
+      for (std::size_t j = 0; j < distinct.size(); ++j) {
+        for (unsigned c = 0; c < 256; ++c) signature[c] |= std::uint64_t{distinct[j].test(c)} << j;
       }
-      classes = next;
+    } else {
+      std::int32_t refined = 1;
+      for (const ByteSet& b : distinct) {
+        std::vector<std::int32_t> split(static_cast<std::size_t>(refined) * 2, -1);
+        std::int32_t next = 0;
+        for (unsigned c = 0; c < 256; ++c) {
+          std::size_t key = static_cast<std::size_t>(signature[c]) * 2 + b.test(c);
+          if (split[key] == -1) split[key] = next++;
+          signature[c] = static_cast<std::uint64_t>(split[key]);
+        }
+        refined = next;
+      }
+    }
+    std::array<std::uint64_t, 512> slotKey{};
+    std::array<std::int32_t, 512> slotClass;
+    slotClass.fill(-1);
+    for (int c = 255; c >= 0; --c) {
+      std::uint64_t key = signature[static_cast<std::size_t>(c)];
+      std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 55);
+      while (slotClass[i] != -1 && slotKey[i] != key) i = (i + 1) & 511;
+      if (slotClass[i] == -1) {
+        slotKey[i] = key;
+        slotClass[i] = classes++;
+      }
+      classOf[static_cast<std::size_t>(c)] = slotClass[i];
     }
   }
   std::vector<int> representative(static_cast<std::size_t>(classes), -1);
@@ -338,7 +399,7 @@ SearchDfa MakeDfaGen<Compare>::fromTree(const PatternTree& augmented) {
     std::vector<bool> matches(static_cast<std::size_t>(classes));
     bool any = false;
     for (std::int32_t k = 0; k < classes; ++k) {
-      bool m = bytes[p].test(static_cast<std::size_t>(representative[static_cast<std::size_t>(k)]));
+      bool m = bytes[p].test(static_cast<unsigned>(representative[static_cast<std::size_t>(k)]));
       matches[static_cast<std::size_t>(k)] = m;
       any = any || m;
     }
@@ -371,38 +432,34 @@ SearchDfa MakeDfaGen<Compare>::fromTree(const PatternTree& augmented) {
       seenBehaviour[static_cast<std::size_t>(b)] = s;
       present.push_back(b);
     }
-    std::fill(target.begin(), target.end(), -2);  // -2: not computed yet
-    SearchDfa::Row row;
-    for (int c = 255; c >= 0; --c) {
-      std::int32_t k = classOf[static_cast<std::size_t>(c)];
-      std::int32_t& t = target[static_cast<std::size_t>(k)];
-      if (t == -2) {
-        stamp = checked::inc(stamp);
-        u.clear();
-        for (std::int32_t b : present) {
-          const auto& [matches, fid] = behaviours[static_cast<std::size_t>(b)];
-          if (!matches[static_cast<std::size_t>(k)] || seenFollow[static_cast<std::size_t>(fid)] == stamp) continue;
-          seenFollow[static_cast<std::size_t>(fid)] = stamp;
-          const std::int32_t* f = followSets.data(fid);
-          for (std::size_t i = 0, n = followSets.length(fid); i < n; ++i) {
-            if (seenPosition[static_cast<std::size_t>(f[i])] == stamp) continue;
-            seenPosition[static_cast<std::size_t>(f[i])] = stamp;
-            u.push_back(f[i]);
-          }
-        }
-        if (u.empty()) {
-          t = -1;
-        } else {
-          std::sort(u.begin(), u.end());
-          t = states.find(u);
-          if (t == -1) {
-            if (states.count() == maxStates) return SearchDfa::empty();
-            t = states.add(u);
-          }
+    for (std::int32_t k = 0; k < classes; ++k) {
+      stamp = checked::inc(stamp);
+      u.clear();
+      for (std::int32_t b : present) {
+        const auto& [matches, fid] = behaviours[static_cast<std::size_t>(b)];
+        if (!matches[static_cast<std::size_t>(k)] || seenFollow[static_cast<std::size_t>(fid)] == stamp) continue;
+        seenFollow[static_cast<std::size_t>(fid)] = stamp;
+        const std::int32_t* f = followSets.data(fid);
+        for (std::size_t i = 0, n = followSets.length(fid); i < n; ++i) {
+          if (seenPosition[static_cast<std::size_t>(f[i])] == stamp) continue;
+          seenPosition[static_cast<std::size_t>(f[i])] = stamp;
+          u.push_back(f[i]);
         }
       }
-      row[static_cast<std::size_t>(c)] = t;
+      std::int32_t& t = target[static_cast<std::size_t>(k)];
+      if (u.empty()) {
+        t = -1;
+        continue;
+      }
+      std::sort(u.begin(), u.end());
+      t = states.find(u);
+      if (t == -1) {
+        if (states.count() == maxStates) return SearchDfa::empty();
+        t = states.add(u);
+      }
     }
+    SearchDfa::Row row;
+    for (std::size_t c = 0; c < 256; ++c) row[c] = target[static_cast<std::size_t>(classOf[c])];
     rows.push_back(row);
   }
   return SearchDfa::ofRows(std::move(rows));

@@ -229,6 +229,18 @@ TEST(MakeDfaGen, RowsAndStateNumbering) {
   }
 }
 
+// More than 64 leaves that tell bytes apart: a chain of 70 distinct bytes.
+TEST(MakeDfaGen, ManyDistinctByteSets) {
+  std::string chain = "!#$%&',/0123456789:;<=>@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`abcdefghijklmnopq";
+  ASSERT_EQ(chain.size(), 70u);
+  std::string want;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    want += std::to_string(i) + "{" + byteText(static_cast<std::uint8_t>(chain[i])) + ":" + std::to_string(i + 1) + "} ";
+  }
+  want += "70{\\x00:71} 71{}";
+  EXPECT_EQ(rows(CaseSensitiveDfa::fromString(chain)), want);
+}
+
 TEST(MakeDfaGen, NextStateAndIsFinal) {
   SearchDfa d = CaseSensitiveDfa::fromString("ab");
   EXPECT_EQ(CaseSensitiveDfa::nextState(d, 0, 'a'), 1);

@@ -101,20 +101,15 @@ class Scan {
     std::int32_t starters = 0;
     for (int c = 0; c < 256; ++c) {
       startable_[c] = first[static_cast<std::size_t>(c)] != -1;
-      if (startable_[c]) {
-        ++starters;
-        onlyStarter_ = c;
-      }
+      if (startable_[c]) ++starters;
     }
-    if (starters != 1) onlyStarter_ = -1;
     anyStarts_ = starters == 256;
-    if (starters >= 2 && starters <= 4) {
-      fewStarters_ = starters;
+    starters_.count = starters;
+    if (starters <= 4) {
       std::int32_t n = 0;
       for (int c = 0; c < 256; ++c) {
-        if (startable_[c]) few_[n++] = static_cast<std::uint8_t>(c);
+        if (startable_[c]) starters_.bytes[n++] = static_cast<std::uint8_t>(c);
       }
-      for (; n < 4; ++n) few_[n] = few_[0];
     }
 
     // The byte sets of the first bytes of every attempt that survives them,
@@ -143,9 +138,49 @@ class Scan {
       if (next.empty() || accepts || next.size() > 64) break;
       states.swap(next);
     }
-    std::int32_t m = static_cast<std::int32_t>(prefix_.size());
-    // Worth it only when the last set is small enough to give long shifts.
-    useHorspool_ = m >= 4 && prefix_.back().count() <= 8;
+    // The anchor: the prefix set of at most four bytes that is likely to be
+    // the rarest in text, searched for with vector compares.
+    std::int32_t bestCost = -1;
+    for (std::size_t j = 1; j < prefix_.size(); ++j) {
+      const std::bitset<256>& set = prefix_[j];
+      if (set.count() > 4 || set.none()) continue;
+      std::int32_t cost = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
+      }
+      if (bestCost < 0 || cost < bestCost) {
+        bestCost = cost;
+        anchor_ = static_cast<std::int32_t>(j);
+      }
+    }
+    if (anchor_ > 0) {
+      std::int32_t n = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (prefix_[static_cast<std::size_t>(anchor_)].test(static_cast<std::size_t>(c))) anchorBytes_.bytes[n++] = static_cast<std::uint8_t>(c);
+      }
+      anchorBytes_.count = n;
+      // Not worth it when the first byte is as rare.
+      std::int32_t firstCost = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (startable_[c]) firstCost += commonness(static_cast<std::uint8_t>(c));
+      }
+      if (firstCost <= bestCost) anchor_ = 0;
+    }
+
+    // States that go to themselves on all but a few bytes: a long attempt
+    // in one of them skips to the next of those bytes.
+    loops_.assign(rows_.size(), {});
+    for (std::size_t q = 0; q < rows_.size(); ++q) {
+      Few exits;
+      for (int c = 0; c < 256 && exits.count <= 4; ++c) {
+        if (rows_[q][static_cast<std::size_t>(c)] != static_cast<std::int32_t>(q)) {
+          if (exits.count < 4) exits.bytes[exits.count] = static_cast<std::uint8_t>(c);
+          ++exits.count;
+        }
+      }
+      if (exits.count <= 4) loops_[q] = exits;
+      loops_[q].isLoop = exits.count <= 4;
+    }
 
     // Bytes on which no state has a transition end every attempt; bytes
     // that lead into an accepting state are the only ones a match can end on.
@@ -164,16 +199,26 @@ class Scan {
                                                                          : plain;
     }
     useSegments_ = anyTransition.count() < 256;
-    for (int c = 0; c < 256; ++c) {
-      shift_[c] = m;
-      for (std::int32_t j = 0; j + 1 < m; ++j) {
-        if (prefix_[static_cast<std::size_t>(j)].test(static_cast<std::size_t>(c))) shift_[c] = m - 1 - j;
-      }
+  }
+
+  // How often a byte is likely to occur in text, roughly: the rarer bytes
+  // make the better anchors.
+  static std::int32_t commonness(std::uint8_t c) {
+    static constexpr char order[] = "etaoinshrdlcumwfgypbvkjxqz";
+    if (c == ' ') return 200;
+    if (c == '\n') return 30;
+    for (std::int32_t i = 0; order[i]; ++i) {
+      if (c == order[i]) return 130 - 5 * i;
+      if (c == order[i] - 32) return 13 - i / 2;
     }
+    if (c >= '0' && c <= '9') return 20;
+    if (c > ' ' && c < 127) return 10;
+    return 1;
   }
 
   // The first index from s on where an attempt could get anywhere; every
-  // attempt before it dies inside the bytes it was checked on.
+  // attempt before it dies inside the bytes it was checked on, all of them
+  // inside the current piece.
   std::int32_t nextCandidate(std::int32_t s) {
     if (anyStarts_) return s;
     const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
@@ -184,33 +229,31 @@ class Scan {
       std::int32_t limit = std::min(end_, p.start + p.size);
       if (track_) limit = std::min(limit, checked::inc(high_));
       const std::uint8_t* d = p.data;
-      if (useHorspool_ && s + m <= limit) {
-        // Windows [s, s + m) that lie inside the piece.
-        std::int32_t off = s - p.start, lastOff = limit - m - p.start;
-        const std::bitset<256>& lastSet = prefix_.back();
-        while (off <= lastOff) {
-          std::uint8_t c = d[off + m - 1];
-          if (lastSet.test(c)) {
-            std::int32_t j = 0;
-            while (j + 1 < m && prefix_[static_cast<std::size_t>(j)].test(d[off + j])) ++j;
-            if (j + 1 == m) {
-              std::int32_t past = pastDeadSegments(d, off, limit - p.start);
-              if (past < 0) return p.start + off;
-              off = past;
-              continue;
-            }
+      std::int32_t off = s - p.start, to = limit - p.start;
+      if (anchor_ > 0 && off + anchor_ < to) {
+        // An attempt at off gets past its first anchor_ + 1 bytes only if
+        // the byte at off + anchor_ is in the anchor set.
+        std::int32_t h = findAny(d, off + anchor_, to, anchorBytes_);
+        if (h == to) {
+          s = p.start + to - anchor_;
+        } else {
+          std::int32_t cand = h - anchor_, j = 0;
+          while (j < m && cand + j < to && prefix_[static_cast<std::size_t>(j)].test(d[cand + j])) ++j;
+          if (j < m && cand + j < to) {
+            s = p.start + cand + 1;  // it dies at cand + j
+            continue;
           }
-          off += shift_[c];
+          std::int32_t past = pastDeadSegments(d, cand, to);
+          if (past < 0) return p.start + cand;
+          s = p.start + past;
+          continue;
         }
-        s = p.start + off;
-        if (s + m <= limit) continue;
       }
-      // Near the end of the piece: one byte at a time, up to the piece end.
-      std::int32_t from = s - p.start, to = std::min(end_, p.start + p.size) - p.start;
-      if (useHorspool_) to = std::min(to, from + m);
-      std::int32_t hit = findStarter(d, from, to);
+      // The last starts of the piece: by their first byte.
+      off = s - p.start;
+      std::int32_t hit = findAny(d, off, to, starters_);
       if (hit < to) {
-        std::int32_t past = pastDeadSegments(d, hit, limit - p.start);
+        std::int32_t past = pastDeadSegments(d, hit, to);
         if (past < 0) return p.start + hit;
         s = p.start + past;
         continue;
@@ -259,18 +302,28 @@ class Scan {
     return lastKiller < 0 ? -1 : lastKiller + 1;
   }
 
-  // The first index in [from, to) of d whose byte starts an attempt; `to`
-  // when there is none.
-  std::int32_t findStarter(const std::uint8_t* d, std::int32_t from, std::int32_t to) const {
-    if (onlyStarter_ >= 0) {
-      const void* hit = std::memchr(d + from, onlyStarter_, static_cast<std::size_t>(to - from));
+  // Up to four bytes to look for; more than four: use the starter table.
+  struct Few {
+    std::uint8_t bytes[4] = {};
+    std::int32_t count = 0;
+    bool isLoop = false;  // for loops_: the state goes to itself on all others
+  };
+
+  // The first index in [from, to) of d whose byte is in `few` (any starter
+  // when `few` holds more than four bytes); `to` when there is none.
+  std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) const {
+    if (from >= to) return to;
+    if (few.count == 1) {
+      const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
       return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
     }
     std::int32_t i = from;
+    if (few.count >= 1 && few.count <= 4) {
 #if defined(__SSE2__)
-    if (fewStarters_ > 0) {
-      __m128i b0 = _mm_set1_epi8(static_cast<char>(few_[0])), b1 = _mm_set1_epi8(static_cast<char>(few_[1]));
-      __m128i b2 = _mm_set1_epi8(static_cast<char>(few_[2])), b3 = _mm_set1_epi8(static_cast<char>(few_[3]));
+      std::uint8_t b[4];
+      for (std::int32_t k = 0; k < 4; ++k) b[k] = few.bytes[k < few.count ? k : 0];
+      __m128i b0 = _mm_set1_epi8(static_cast<char>(b[0])), b1 = _mm_set1_epi8(static_cast<char>(b[1]));
+      __m128i b2 = _mm_set1_epi8(static_cast<char>(b[2])), b3 = _mm_set1_epi8(static_cast<char>(b[3]));
       for (; i + 16 <= to; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
@@ -278,8 +331,14 @@ class Scan {
         int bits = _mm_movemask_epi8(hit);
         if (bits) return i + __builtin_ctz(static_cast<unsigned>(bits));
       }
-    }
 #endif
+      for (; i < to; ++i) {
+        for (std::int32_t k = 0; k < few.count; ++k) {
+          if (d[i] == few.bytes[k]) return i;
+        }
+      }
+      return to;
+    }
     for (; i < to; ++i) {
       if (startable_[d[i]]) return i;
     }
@@ -330,11 +389,25 @@ class Scan {
             trail[pos & mask] = next;
           }
         } else {
-          for (; pos < pieceEnd; ++pos, ++q) {
+          // Beyond the kept states: a state that stays put on all but a
+          // few bytes jumps to the next of them.
+          const Few* loop = &loops_[static_cast<std::size_t>(state)];
+          while (pos < pieceEnd) {
+            if (loop->isLoop) {
+              std::int32_t from = pos - p.start;
+              std::int32_t e = findAny(p.data, from, pieceEnd - p.start, *loop);
+              if (e > from && accepting[state]) lastFinal = p.start + e - 1;
+              pos = p.start + e;
+              q = p.data + e;
+              if (pos == pieceEnd) break;
+            }
             std::int32_t next = rows[state][*q];
             if (next < 0) return diedAt(s, pos);
-            state = next;
             if (accepting[next]) lastFinal = pos;
+            if (next != state) loop = &loops_[static_cast<std::size_t>(next)];
+            state = next;
+            ++pos;
+            ++q;
           }
         }
       }
@@ -377,13 +450,14 @@ class Scan {
   std::int32_t low_ = 0, high_ = 0;
 
   bool startable_[256];
-  int onlyStarter_ = -1;
   bool anyStarts_ = false;
-  std::int32_t fewStarters_ = 0;  // 2 to 4 starting bytes, in few_
-  std::uint8_t few_[4] = {};
+  Few starters_;  // the bytes that start a transition from state 0
+  // prefix_[j]: the bytes an attempt that survives j bytes can read next;
+  // no state reached within them accepts.
   std::vector<std::bitset<256>> prefix_;
-  std::int32_t shift_[256];
-  bool useHorspool_ = false;
+  std::int32_t anchor_ = 0;  // 0: none
+  Few anchorBytes_;
+  std::vector<Few> loops_;
   // endsAll: no state has a transition on it; canEnd: it leads into an
   // accepting state.
   enum : std::uint8_t { plain, endsAll, canEnd };

@@ -180,6 +180,30 @@ TEST(SearchList, LongFailedAttempts) {
   EXPECT_EQ(PersistentVector::size(r.list), 1);
 }
 
+// Attempts far longer than the states the scan keeps, through states that
+// stay put on most bytes, accepting or not.
+TEST(SearchList, LongAttemptsThroughLoopingStates) {
+  std::string y(100000, 'y');
+  struct Case {
+    std::string pattern, text;
+  } cases[] = {
+      {"a.*b", "xa" + y + "b" + y + "b" + "yy"},
+      {"a.*b", "xa" + y + y},
+      {"a.*", "xa" + y + std::string(1, '\0') + y},
+      {"a[^q]*q?", "a" + y + "q" + y},
+      {"(a|y)*ab", y + "a" + y},
+  };
+  for (const Case& c : cases) {
+    LineGap b;
+    for (std::size_t at = 0; at < c.text.size(); at += 1000) b = LineGap::append(b, B(c.text.substr(at, 1000)));
+    SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
+    Stepwise want = stepwise(b, dfa, true, std::numeric_limits<std::int32_t>::max());
+    SearchList::Built got = SearchList::build(b, dfa);
+    EXPECT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern;
+    EXPECT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern;
+  }
+}
+
 // Matches and the returned buffer are those of the step-by-step scan, for
 // every piece layout, including attempts that cross pieces and restart in
 // an earlier one.

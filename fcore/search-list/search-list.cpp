@@ -3,14 +3,19 @@
 // plain loop that moves the editing point to every index it reads, reads one
 // byte, and restarts a failed attempt one byte after its start:
 //
-// - Attempts that would fail on their first byte are skipped (memchr, or a
-//   table of the bytes that start a transition). When every surviving attempt
-//   must read its first m bytes from known byte sets and no state within
-//   them accepts, a Horspool search over those sets skips the attempts that
-//   would die inside them.
+// - Attempts that would fail on their first byte are skipped (memchr or
+//   vector compares for up to four starting bytes, else a table). When every
+//   attempt that survives its first m bytes read them from known byte sets,
+//   and no state within them accepts, the rarest small set among them is
+//   searched for instead: an attempt whose byte there is not in it dies
+//   before it.
+// - Every attempt dies on a byte without any transition; one that meets no
+//   byte leading into an accepting state before such a byte fails.
 // - An attempt that meets, at some index, the state an earlier attempt had
 //   there goes on exactly like that one; the states of the latest attempts
 //   are kept so that a restart stops as soon as it joins them.
+// - A long attempt in a state that stays put on all but a few bytes jumps
+//   to the next of those bytes.
 // - The buffer: moving the editing point forward step by step ends where one
 //   move to the last index ends, and moves inside the current piece change
 //   nothing, so the buffer is moved only where an attempt starts or ends
@@ -38,7 +43,7 @@ struct Piece {
 
 // At most how many states of the latest attempts are kept.
 constexpr std::int32_t maxTrail = 1 << 16;
-// The longest prefix of byte sets the Horspool search uses.
+// The longest prefix of byte sets looked at for the anchor.
 constexpr std::int32_t maxPrefix = 16;
 
 class Scan {
@@ -310,9 +315,10 @@ class Scan {
   };
 
   // The first index in [from, to) of d whose byte is in `few` (any starter
-  // when `few` holds more than four bytes); `to` when there is none.
+  // when `few` is the starters and holds more than four bytes); `to` when
+  // there is none.
   std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) const {
-    if (from >= to) return to;
+    if (from >= to || few.count == 0) return to;
     if (few.count == 1) {
       const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
       return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;

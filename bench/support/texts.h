@@ -61,22 +61,24 @@ inline LineGap loadLines(std::int64_t bytes) {
   LineGap b = LineGap::empty();
   std::int64_t n = 0;
   std::size_t j = 0;
-  std::string block;
-  std::vector<std::int32_t> ends;
+  std::vector<const std::string*> lines;
   while (n < bytes) {
-    block.clear();
-    ends.clear();
-    while (block.size() < (1u << 20) && n + static_cast<std::int64_t>(block.size()) < bytes) {
-      block += pool[(j++ * 7919) % pool.size()];
-      ends.push_back(static_cast<std::int32_t>(block.size()));
+    lines.clear();
+    std::int32_t size = 0;
+    while (size < (1 << 20) && n + size < bytes) {
+      lines.push_back(&pool[(j++ * 7919) % pool.size()]);
+      size += static_cast<std::int32_t>(lines.back()->size());
     }
-    Bytes chunk = bytesOf(block);
+    Bytes chunk = Bytes::build(size, [&](std::uint8_t* out) {
+      for (const std::string* line : lines) out = std::copy(line->begin(), line->end(), out);
+    });
     std::int32_t start = 0;
-    for (std::int32_t end : ends) {
-      b = LineGap::append(b, chunk.middle(start, end - start));
-      start = end;
+    for (const std::string* line : lines) {
+      std::int32_t len = static_cast<std::int32_t>(line->size());
+      b = LineGap::append(b, chunk.middle(start, len));
+      start += len;
     }
-    n += static_cast<std::int64_t>(block.size());
+    n += size;
   }
   return LineGap::goToStart(b);
 }

@@ -48,10 +48,9 @@ class LineBreaks {
   static LineBreaks joinRaw(const LineBreaks& a, const std::int32_t* entries, std::int32_t n, std::int32_t shift,
                             std::int32_t reserve = 0) {
     if (n == 0) return a;
-    LineBreaks base = a.bias_ == 0 ? a : a.normalized();
-    return {Slice<std::int32_t>::concatMapRaw(
-                base.raw_, entries, n, [shift](std::int32_t x) { return checked::add(x, shift); }, reserve),
-            0};
+    auto shifted = [shift](std::int32_t x) { return checked::add(x, shift); };
+    if (a.bias_ == 0) return {Slice<std::int32_t>::concatMapRaw(a.raw_, entries, n, shifted, reserve), 0};
+    return {Slice<std::int32_t>::concatMapRaw(a.normalized().raw_, entries, n, shifted, reserve), 0};
   }
 
   std::vector<std::int32_t> toVector() const {

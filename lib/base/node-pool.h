@@ -59,9 +59,11 @@ class NodePool {
 
  private:
   static NodePool& instance() {
-    static thread_local NodePool* pool = new NodePool;
-    return *pool;
+    // A plain thread-local pointer: no guard to test on every node.
+    if (!pool_) pool_ = new NodePool;
+    return *pool_;
   }
+  static inline constinit thread_local NodePool* pool_ = nullptr;
 
   void refill() {
     Cell* chunk = static_cast<Cell*>(::operator new(sizeof(Cell) * cellsPerChunk, std::align_val_t{alignof(Cell)}));

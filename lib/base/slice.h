@@ -6,6 +6,11 @@
 // written part ends: no existing slice can see those elements, so every value
 // stays immutable while a run of joins onto one piece (loading a file line by
 // line) costs one copy of the new text instead of a copy of the whole piece.
+//
+// The reference count lives in a small control block taken from a pool, apart
+// from the elements: moving the editing point across a large text copies and
+// drops one slice per piece, and with the count beside the elements every one
+// of those would be a cache miss in a different kilobyte of text.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <utility>
 
 #include "checked.h"
+#include "node-pool.h"
 
 namespace quirn {
 
@@ -31,12 +37,12 @@ class Slice {
   };
 
   Slice() = default;
-  Slice(const Slice& o) : block_(o.block_), off_(o.off_), len_(o.len_) { retain(); }
-  Slice(Slice&& o) noexcept : block_(std::exchange(o.block_, nullptr)), off_(o.off_), len_(o.len_) {
+  Slice(const Slice& o) : control_(o.control_), off_(o.off_), len_(o.len_) { retain(); }
+  Slice(Slice&& o) noexcept : control_(std::exchange(o.control_, nullptr)), off_(o.off_), len_(o.len_) {
     o.off_ = o.len_ = 0;
   }
   Slice& operator=(Slice o) noexcept {
-    std::swap(block_, o.block_);
+    std::swap(control_, o.control_);
     std::swap(off_, o.off_);
     std::swap(len_, o.len_);
     return *this;
@@ -46,9 +52,21 @@ class Slice {
   // A fresh slice holding a copy of n elements, with room for `capacity`.
   static Slice copyOf(const T* data, std::int32_t n, std::int32_t capacity = 0) {
     Slice s = allocate(std::max(n, capacity));
-    if (!s.block_) return s;
-    if (n > 0) std::memcpy(s.block_->data(), data, sizeof(T) * static_cast<std::size_t>(n));
-    s.block_->used = n;
+    if (!s.control_) return s;
+    if (n > 0) std::memcpy(s.control_->elements, data, sizeof(T) * static_cast<std::size_t>(n));
+    s.control_->used = n;
+    s.len_ = n;
+    return s;
+  }
+
+  // A fresh slice of n elements written in place by fill(T* elements), for
+  // readers that produce data straight into its storage (a file read).
+  template <class Fill>
+  static Slice build(std::int32_t n, Fill fill) {
+    Slice s = allocate(n);
+    if (!s.control_) return s;
+    fill(s.control_->elements);
+    s.control_->used = n;
     s.len_ = n;
     return s;
   }
@@ -56,12 +74,12 @@ class Slice {
   std::int32_t size() const { return len_; }
   bool empty() const { return len_ == 0; }
   // Unchecked element pointer for loops bounded by size().
-  const T* data() const { return block_ ? block_->data() + off_ : nullptr; }
+  const T* data() const { return control_ ? control_->elements + off_ : nullptr; }
 
   // Bounds-checked read: Subscript outside 0 .. size() - 1.
   T at(std::int32_t i) const {
     checked::index(i, len_);
-    return data()[i];
+    return control_->elements[off_ + i];
   }
   T operator[](std::int32_t i) const { return at(i); }
 
@@ -74,7 +92,7 @@ class Slice {
     if (from < 0 || n < 0 || from > len_ - n) checked::subscript();
     Slice s;
     if (n == 0) return s;
-    s.block_ = block_;
+    s.control_ = control_;
     s.off_ = off_ + from;
     s.len_ = n;
     s.retain();
@@ -94,17 +112,17 @@ class Slice {
     std::int32_t n = checked::add(a.len_, bn);
     if (bn == 0) return a;
     Slice out;
-    if (a.block_ && a.tryExtend(bn)) {
+    if (a.control_ && a.tryExtend(bn)) {
       out = a;
       out.len_ = n;
     } else {
       out = allocate(std::max(n, reserve));
-      if (!out.block_) checked::subscript();  // unreachable: n > 0 here
-      if (a.len_ > 0) std::memcpy(out.block_->data(), a.data(), sizeof(T) * static_cast<std::size_t>(a.len_));
-      out.block_->used = n;
+      if (!out.control_) checked::subscript();  // unreachable: n > 0 here
+      if (a.len_ > 0) std::memcpy(out.control_->elements, a.data(), sizeof(T) * static_cast<std::size_t>(a.len_));
+      out.control_->used = n;
       out.len_ = n;
     }
-    T* dst = out.block_->data() + out.off_ + a.len_;
+    T* dst = out.control_->elements + out.off_ + a.len_;
     if constexpr (std::is_same_v<F, Identity>) {
       std::memcpy(dst, src, sizeof(T) * static_cast<std::size_t>(bn));
     } else {
@@ -125,49 +143,47 @@ class Slice {
 
  private:
   // Values belong to one thread, so the counts are plain integers.
-  struct Block {
+  struct Control {
     std::int32_t refs;
     std::int32_t used;  // elements written from the start
     std::int32_t capacity;
-    T* data() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + header()); }
+    T* elements;
   };
-  static constexpr std::size_t header() {
-    return (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
-  }
+  using ControlPool = detail::NodePool<sizeof(Control), alignof(Control)>;
 
   static Slice allocate(std::int32_t capacity) {
     Slice s;
     if (capacity == 0) return s;
-    void* raw = ::operator new(header() + sizeof(T) * static_cast<std::size_t>(capacity));
-    s.block_ = new (raw) Block{1, 0, capacity};
+    T* elements = static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(capacity)));
+    s.control_ = new (ControlPool::get()) Control{1, 0, capacity, elements};
     return s;
   }
 
   // Claims n more elements of spare room right behind this slice.
   bool tryExtend(std::int32_t n) const {
     std::int32_t end = off_ + len_;
-    if (block_->capacity - end < n) return false;
-    if (block_->used != end) return false;
-    block_->used = end + n;
+    if (control_->capacity - end < n || control_->used != end) return false;
+    control_->used = end + n;
     return true;
   }
 
   // Out of line: with the freeing path inlined, GCC cannot tell that a shared
   // block's count stays positive and reports use-after-free where none is.
-  [[gnu::noinline]] static void destroy(Block* block) {
-    block->~Block();
-    ::operator delete(block);
+  [[gnu::noinline]] static void destroy(Control* control) {
+    ::operator delete(control->elements);
+    control->~Control();
+    ControlPool::put(control);
   }
 
   void retain() const {
-    if (block_) ++block_->refs;
+    if (control_) ++control_->refs;
   }
   void release() {
-    if (block_ && --block_->refs == 0) destroy(block_);
-    block_ = nullptr;
+    if (control_ && --control_->refs == 0) destroy(control_);
+    control_ = nullptr;
   }
 
-  Block* block_ = nullptr;
+  Control* control_ = nullptr;
   std::int32_t off_ = 0;
   std::int32_t len_ = 0;
 };

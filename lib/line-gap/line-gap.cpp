@@ -1,5 +1,6 @@
 #include "line-gap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,10 +20,17 @@ struct Piece {
   LineBreaks lines;
 };
 
+// Room for a joined break vector: twice what it holds, up to the limit, so
+// that a piece filling up line by line copies its vector only a few times
+// without keeping 32 entries for every piece.
+std::int32_t breakRoom(const LineBreaks& a, std::int32_t more) {
+  return std::min(LineGap::lineBreakLimit, std::max<std::int32_t>(8, 2 * (a.size() + more)));
+}
+
 // Two neighbouring pieces as one, earlier first. The new storage keeps room up
 // to the join limits, so that further joins onto its end copy only the newcomer.
 Piece join(const Bytes& a, const LineBreaks& av, const Bytes& b, const LineBreaks& bv) {
-  return {Bytes::concat(a, b, LineGap::stringLimit), LineBreaks::join(av, bv, a.size(), LineGap::lineBreakLimit)};
+  return {Bytes::concat(a, b, LineGap::stringLimit), LineBreaks::join(av, bv, a.size(), breakRoom(av, bv.size()))};
 }
 
 // The line breaks of the first c characters of a piece.
@@ -95,8 +103,11 @@ void scanLineBreaks(const Bytes& text, Put put) {
   if (!std::memchr(s, '\r', static_cast<std::size_t>(n))) {
     // Only LFs: let the library's vectorised search find them.
     const std::uint8_t* end = s + n;
-    for (const std::uint8_t* p = s; (p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+    for (const std::uint8_t* p = s; p < end; ++p) {
+      p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!p) break;
       put(static_cast<std::int32_t>(p - s));
+    }
     return;
   }
   for (std::int32_t p = 0; p < n; ++p) {
@@ -585,23 +596,32 @@ LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
 
 LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
   NewBreaks lines(s);
-  LineGap b = buffer;
-  b.textLength = checked::add(buffer.textLength, s.size());
-  b.lineLength = checked::add(buffer.lineLength, lines.count);
-  while (!b.rightStrings.isEmpty()) stepRight(b);
-  if (!b.leftStrings.isEmpty() && checked::add(b.leftStrings.head().size(), s.size()) <= stringLimit &&
-      checked::add(b.leftLines.head().size(), lines.count) <= lineBreakLimit) {
-    // The usual case while loading a file: the line joins the last piece.
-    const Bytes& a = b.leftStrings.head();
-    Bytes text = Bytes::concat(a, s, stringLimit);
-    LineBreaks v = LineBreaks::joinRaw(b.leftLines.head(), lines.inlineEntries, lines.count, a.size(), lineBreakLimit);
-    b.leftStrings = List<Bytes>::cons(std::move(text), b.leftStrings.tail());
-    b.leftLines = List<LineBreaks>::cons(std::move(v), b.leftLines.tail());
-  } else {
-    pushPlain(b.leftStrings, b.leftLines, s, lines.vector());
+  const std::int32_t textLength = checked::add(buffer.textLength, s.size());
+  const std::int32_t lineLength = checked::add(buffer.lineLength, lines.count);
+  const LineGap* at = &buffer;
+  LineGap walked;
+  if (!buffer.rightStrings.isEmpty()) {
+    walked = goToEnd(buffer);
+    at = &walked;
   }
-  b.idx = checked::add(b.idx, s.size());
-  b.line = checked::add(b.line, lines.count);
+  LineGap b;
+  b.textLength = textLength;
+  b.lineLength = lineLength;
+  b.line = checked::add(at->line, lines.count);
+  b.idx = checked::add(at->idx, s.size());
+  if (!at->leftStrings.isEmpty() && checked::add(at->leftStrings.head().size(), s.size()) <= stringLimit &&
+      checked::add(at->leftLines.head().size(), lines.count) <= lineBreakLimit) {
+    // The usual case while loading a file: the line joins the last piece.
+    const Bytes& a = at->leftStrings.head();
+    const LineBreaks& av = at->leftLines.head();
+    b.leftStrings = List<Bytes>::cons(Bytes::concat(a, s, stringLimit), at->leftStrings.tail());
+    b.leftLines = List<LineBreaks>::cons(
+        LineBreaks::joinRaw(av, lines.inlineEntries, lines.count, a.size(), breakRoom(av, lines.count)),
+        at->leftLines.tail());
+  } else {
+    b.leftStrings = List<Bytes>::cons(s, at->leftStrings);
+    b.leftLines = List<LineBreaks>::cons(lines.vector(), at->leftLines);
+  }
   return b;
 }
 

@@ -96,7 +96,7 @@ namespace {
 // The break positions of a text, handed to `put` in ascending order. A CR LF
 // pair is one break, recorded at the CR; a lone CR is a break too.
 template <class Put>
-void scanLineBreaks(const Bytes& text, Put put) {
+void helpCountLineBreaks(const Bytes& text, Put put) {
   const std::uint8_t* s = text.data();
   std::int32_t n = text.size();
   if (n == 0) return;
@@ -131,7 +131,7 @@ struct NewBreaks {
   LineBreaks spilled;  // used when the text holds more breaks than fit inline
 
   explicit NewBreaks(const Bytes& text) {
-    scanLineBreaks(text, [this](std::int32_t p) {
+    helpCountLineBreaks(text, [this](std::int32_t p) {
       if (count < inlineCapacity) inlineEntries[count] = p;
       ++count;
     });
@@ -144,7 +144,7 @@ struct NewBreaks {
 
 LineBreaks LineGap::countLineBreaks(const Bytes& text) {
   std::vector<std::int32_t> found;
-  scanLineBreaks(text, [&found](std::int32_t p) { found.push_back(p); });
+  helpCountLineBreaks(text, [&found](std::int32_t p) { found.push_back(p); });
   return LineBreaks::of(found);
 }
 
@@ -212,15 +212,56 @@ LineGap LineGap::moveRight(const LineGap& buffer) {
   return b;
 }
 
+namespace {
+
+void helpGoToStart(LineGap& b) {
+  while (!b.leftStrings.isEmpty()) stepLeft(b);
+}
+
+void helpGoToEnd(LineGap& b) {
+  while (!b.rightStrings.isEmpty()) stepRight(b);
+}
+
+void helpGoToIdxLeft(LineGap& b, std::int32_t i) {
+  while (!b.leftStrings.isEmpty()) {
+    if (checked::sub(b.idx, b.leftStrings.head().size()) <= i) {
+      // The piece that holds the target keeps its boundaries.
+      shiftLeftPlain(b);
+      return;
+    }
+    stepLeft(b);
+  }
+}
+
+void helpGoToIdxRight(LineGap& b, std::int32_t i) {
+  while (!b.rightStrings.isEmpty() && checked::add(b.idx, b.rightStrings.head().size()) < i) stepRight(b);
+}
+
+void helpGoToLineLeft(LineGap& b, std::int32_t lineNumber) {
+  while (!b.leftStrings.isEmpty()) {
+    if (checked::sub(b.line, b.leftLines.head().size()) <= lineNumber) {
+      shiftLeftPlain(b);
+      return;
+    }
+    stepLeft(b);
+  }
+}
+
+void helpGoToLineRight(LineGap& b, std::int32_t lineNumber) {
+  while (!b.rightStrings.isEmpty() && checked::add(b.line, b.rightLines.head().size()) < lineNumber) stepRight(b);
+}
+
+}  // namespace
+
 LineGap LineGap::goToStart(const LineGap& buffer) {
   LineGap b = buffer;
-  while (!b.leftStrings.isEmpty()) stepLeft(b);
+  helpGoToStart(b);
   return b;
 }
 
 LineGap LineGap::goToEnd(const LineGap& buffer) {
   LineGap b = buffer;
-  while (!b.rightStrings.isEmpty()) stepRight(b);
+  helpGoToEnd(b);
   return b;
 }
 
@@ -228,16 +269,9 @@ LineGap LineGap::goToIdx(const LineGap& buffer, std::int32_t i) {
   if (i == buffer.idx) return buffer;
   LineGap b = buffer;
   if (i < b.idx) {
-    while (!b.leftStrings.isEmpty()) {
-      if (checked::sub(b.idx, b.leftStrings.head().size()) <= i) {
-        // The piece that holds the target keeps its boundaries.
-        shiftLeftPlain(b);
-        break;
-      }
-      stepLeft(b);
-    }
+    helpGoToIdxLeft(b, i);
   } else {
-    while (!b.rightStrings.isEmpty() && checked::add(b.idx, b.rightStrings.head().size()) < i) stepRight(b);
+    helpGoToIdxRight(b, i);
   }
   return b;
 }
@@ -248,41 +282,41 @@ LineGap LineGap::goToLine(const LineGap& buffer, std::int32_t lineNumber) {
   if (before == buffer.line) return buffer;
   LineGap b = buffer;
   if (before < b.line) {
-    while (!b.leftStrings.isEmpty()) {
-      if (checked::sub(b.line, b.leftLines.head().size()) <= lineNumber) {
-        shiftLeftPlain(b);
-        break;
-      }
-      stepLeft(b);
-    }
+    helpGoToLineLeft(b, lineNumber);
   } else {
-    while (!b.rightStrings.isEmpty() && checked::add(b.line, b.rightLines.head().size()) < lineNumber) stepRight(b);
+    helpGoToLineRight(b, lineNumber);
   }
   return b;
 }
 
 // ---------------------------------------------------------------- line numbers
 
-std::int32_t LineGap::idxToLineNumber(const LineGap& b, std::int32_t i) {
-  if (i == b.idx) return b.line;
+namespace {
+
+// The walks start from the editing point with the running values lineR and
+// idxR and look only on the side where the answer lies.
+std::int32_t idxToLineNumberLeft(const LineGap& b, std::int32_t i) {
   std::int32_t lineR = b.line;
   std::int32_t idxR = b.idx;
-  if (i < b.idx) {
-    auto v = b.leftLines.begin();
-    for (const Bytes& p : b.leftStrings) {
-      const LineBreaks& lines = *v++;
-      std::int32_t s = checked::sub(idxR, p.size());
-      std::int32_t before = checked::sub(lineR, lines.size());
-      if (i == s) return before;
-      if (s < i) {
-        if (lines.empty()) return lineR;
-        return checked::add(checked::add(before, binSearch(lines, checked::sub(checked::sub(i, s), 1))), 1);
-      }
-      lineR = before;
-      idxR = s;
+  auto v = b.leftLines.begin();
+  for (const Bytes& p : b.leftStrings) {
+    const LineBreaks& lines = *v++;
+    std::int32_t s = checked::sub(idxR, p.size());
+    std::int32_t before = checked::sub(lineR, lines.size());
+    if (i == s) return before;
+    if (s < i) {
+      if (lines.empty()) return lineR;
+      return checked::add(checked::add(before, LineGap::binSearch(lines, checked::sub(checked::sub(i, s), 1))), 1);
     }
-    return 0;
+    lineR = before;
+    idxR = s;
   }
+  return 0;
+}
+
+std::int32_t idxToLineNumberRight(const LineGap& b, std::int32_t i) {
+  std::int32_t lineR = b.line;
+  std::int32_t idxR = b.idx;
   auto v = b.rightLines.begin();
   for (const Bytes& p : b.rightStrings) {
     const LineBreaks& lines = *v++;
@@ -290,7 +324,7 @@ std::int32_t LineGap::idxToLineNumber(const LineGap& b, std::int32_t i) {
     if (i == e) return checked::add(lineR, lines.size());
     if (i < e) {
       if (lines.empty()) return lineR;
-      return checked::add(checked::add(lineR, binSearch(lines, checked::sub(checked::sub(i, idxR), 1))), 1);
+      return checked::add(checked::add(lineR, LineGap::binSearch(lines, checked::sub(checked::sub(i, idxR), 1))), 1);
     }
     lineR = checked::add(lineR, lines.size());
     idxR = e;
@@ -298,31 +332,46 @@ std::int32_t LineGap::idxToLineNumber(const LineGap& b, std::int32_t i) {
   return lineR;
 }
 
-std::int32_t LineGap::lineNumberToIdx(const LineGap& b, std::int32_t lineNumber) {
-  if (lineNumber == 0) return 0;
-  std::int32_t before = checked::sub(lineNumber, 1);
+std::int32_t lineNumberToIdxRight(const LineGap& b, std::int32_t lineNumber) {
   std::int32_t lineR = b.line;
   std::int32_t idxR = b.idx;
-  if (before >= b.line) {
-    auto v = b.rightLines.begin();
-    for (const Bytes& p : b.rightStrings) {
-      const LineBreaks& lines = *v++;
-      if (checked::add(lineR, lines.size()) >= lineNumber) return checked::add(idxR, lines.at(checked::sub(checked::sub(lineNumber, lineR), 1)));
-      lineR = checked::add(lineR, lines.size());
-      idxR = checked::add(idxR, p.size());
-    }
-    return idxR;
+  auto v = b.rightLines.begin();
+  for (const Bytes& p : b.rightStrings) {
+    const LineBreaks& lines = *v++;
+    if (checked::add(lineR, lines.size()) >= lineNumber)
+      return checked::add(idxR, lines.at(checked::sub(checked::sub(lineNumber, lineR), 1)));
+    lineR = checked::add(lineR, lines.size());
+    idxR = checked::add(idxR, p.size());
   }
+  return idxR;
+}
+
+std::int32_t lineNumberToIdxLeft(const LineGap& b, std::int32_t lineNumber) {
+  std::int32_t lineR = b.line;
+  std::int32_t idxR = b.idx;
   auto v = b.leftLines.begin();
   for (const Bytes& p : b.leftStrings) {
     const LineBreaks& lines = *v++;
     std::int32_t breaksBefore = checked::sub(lineR, lines.size());
     std::int32_t s = checked::sub(idxR, p.size());
-    if (breaksBefore < lineNumber) return checked::add(s, lines.at(checked::sub(checked::sub(lineNumber, breaksBefore), 1)));
+    if (breaksBefore < lineNumber)
+      return checked::add(s, lines.at(checked::sub(checked::sub(lineNumber, breaksBefore), 1)));
     lineR = breaksBefore;
     idxR = s;
   }
   return 0;
+}
+
+}  // namespace
+
+std::int32_t LineGap::idxToLineNumber(const LineGap& b, std::int32_t i) {
+  if (i == b.idx) return b.line;
+  return i < b.idx ? idxToLineNumberLeft(b, i) : idxToLineNumberRight(b, i);
+}
+
+std::int32_t LineGap::lineNumberToIdx(const LineGap& b, std::int32_t lineNumber) {
+  if (lineNumber == 0) return 0;
+  return checked::sub(lineNumber, 1) >= b.line ? lineNumberToIdxRight(b, lineNumber) : lineNumberToIdxLeft(b, lineNumber);
 }
 
 namespace {
@@ -375,82 +424,111 @@ std::int32_t LineGap::reverseLinearSearch(const LineBreaks& v, std::int32_t x, s
 
 // ---------------------------------------------------------------- access
 
-std::uint8_t LineGap::sub(const LineGap& b, std::int32_t i) {
-  if (i < b.idx) {
-    std::int32_t e = b.idx;
-    for (const Bytes& p : b.leftStrings) {
-      std::int32_t s = checked::sub(e, p.size());
-      if (i >= s) return p.at(checked::sub(i, s));
-      e = s;
-    }
-    notFound();
+namespace {
+
+std::uint8_t subLeft(const List<Bytes>& leftStrings, std::int32_t idx, std::int32_t i) {
+  std::int32_t e = idx;
+  for (const Bytes& p : leftStrings) {
+    std::int32_t s = checked::sub(e, p.size());
+    if (i >= s) return p.at(checked::sub(i, s));
+    e = s;
   }
-  std::int32_t s = b.idx;
-  for (const Bytes& p : b.rightStrings) {
+  notFound();
+}
+
+std::uint8_t subRight(const List<Bytes>& rightStrings, std::int32_t idx, std::int32_t i) {
+  std::int32_t s = idx;
+  for (const Bytes& p : rightStrings) {
     std::int32_t e = checked::add(s, p.size());
-    if (i < e) return p.at(checked::sub(i, s));
+    if (i < e) return p.at(checked::sub(i, s));  // an empty piece never holds i
     s = e;
   }
   notFound();
 }
 
-namespace {
+// The parts of a substring, gathered in text order: whole pieces are shared,
+// cut pieces are slices, and nothing is copied until the one concatenation.
+using Parts = std::vector<Bytes>;
 
-// The parts of a substring, gathered in text order; whole pieces are shared.
-Bytes concatParts(const std::vector<Bytes>& parts) {
+void consIfNotEmpty(Parts& parts, const Bytes& part) {
+  if (!part.empty()) parts.push_back(part);
+}
+
+Bytes concatParts(const Parts& parts) {
+  if (parts.empty()) return {};
   if (parts.size() == 1) return parts.front();
   std::int32_t n = 0;
   for (const Bytes& p : parts) n = checked::add(n, p.size());
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(n));
-  for (const Bytes& p : parts) out.insert(out.end(), p.data(), p.data() + p.size());
-  return Bytes::copyOf(out.data(), n);
+  return Bytes::build(n, [&parts](std::uint8_t* out) {
+    for (const Bytes& p : parts) out = std::copy(p.data(), p.data() + p.size(), out);
+  });
 }
 
-// The overlap of [start, end) with the right pieces, the first starting at c.
-void gatherRight(std::vector<Bytes>& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start,
-                 std::int32_t end) {
+// The overlap of [start, end) with the right pieces, the first of which
+// starts at c, added in text order.
+void subRightFromHere(Parts& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start, std::int32_t end) {
   for (const Bytes& p : pieces) {
     if (c >= end) return;
     std::int32_t e = checked::add(c, p.size());
     if (e > start) {
       std::int32_t from = start > c ? checked::sub(start, c) : 0;
       std::int32_t to = end < e ? checked::sub(end, c) : p.size();
-      if (to > from) parts.push_back(p.middle(from, checked::sub(to, from)));
+      consIfNotEmpty(parts, p.middle(from, checked::sub(to, from)));
     }
     c = e;
   }
 }
 
-// The overlap of [start, end) with the left pieces, the nearest ending at c;
-// gathered nearest first, so in reverse text order.
-void gatherLeft(std::vector<Bytes>& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start,
-                std::int32_t end) {
+// The overlap of [start, end) with the left pieces, the nearest of which ends
+// at c; gathered nearest first, then put in text order.
+void subLeftFromHere(Parts& parts, const List<Bytes>& pieces, std::int32_t c, std::int32_t start, std::int32_t end) {
+  Parts left;
   for (const Bytes& p : pieces) {
-    if (c <= start) return;
+    if (c <= start) break;
     std::int32_t s = checked::sub(c, p.size());
     if (s < end) {
       std::int32_t from = start > s ? checked::sub(start, s) : 0;
       std::int32_t to = end < c ? checked::sub(end, s) : p.size();
-      if (to > from) parts.push_back(p.middle(from, checked::sub(to, from)));
+      consIfNotEmpty(left, p.middle(from, checked::sub(to, from)));
     }
     c = s;
   }
+  parts.insert(parts.begin(), left.rbegin(), left.rend());
+}
+
+Bytes moveRightAndSub(const LineGap& b, std::int32_t start, std::int32_t end) {
+  Parts parts;
+  subRightFromHere(parts, b.rightStrings, b.idx, start, end);
+  return concatParts(parts);
+}
+
+Bytes moveLeftAndSub(const LineGap& b, std::int32_t start, std::int32_t end) {
+  Parts parts;
+  subLeftFromHere(parts, b.leftStrings, b.idx, start, end);
+  return concatParts(parts);
+}
+
+Bytes subFromLeftAndRight(const LineGap& b, std::int32_t start, std::int32_t end) {
+  Parts parts;
+  subRightFromHere(parts, b.rightStrings, b.idx, b.idx, end);
+  subLeftFromHere(parts, b.leftStrings, b.idx, start, b.idx);
+  return concatParts(parts);
 }
 
 }  // namespace
 
+std::uint8_t LineGap::sub(const LineGap& b, std::int32_t i) {
+  return i < b.idx ? subLeft(b.leftStrings, b.idx, i) : subRight(b.rightStrings, b.idx, i);
+}
+
 Bytes LineGap::substring(const LineGap& b, std::int32_t start, std::int32_t length) {
   std::int32_t end = checked::add(start, length);
   if (length <= 0) return {};
-  std::vector<Bytes> parts;
-  if (end > b.idx) gatherRight(parts, b.rightStrings, b.idx, start, end);
-  if (start < b.idx) {
-    std::vector<Bytes> left;
-    gatherLeft(left, b.leftStrings, b.idx, start, end);
-    parts.insert(parts.begin(), left.rbegin(), left.rend());
-  }
-  if (parts.empty()) return {};
+  if (start > b.idx) return moveRightAndSub(b, start, end);
+  if (start < b.idx && end <= b.idx) return moveLeftAndSub(b, start, end);
+  if (start < b.idx) return subFromLeftAndRight(b, start, end);
+  Parts parts;
+  subRightFromHere(parts, b.rightStrings, b.idx, start, end);
   return concatParts(parts);
 }
 
@@ -541,67 +619,90 @@ void insInRightList(LineGap& b, const Bytes& P, const LineBreaks& v, std::int32_
 
 }  // namespace
 
-LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
-  LineBreaks N = countLineBreaks(S);
-  LineGap b = buffer;
-  b.textLength = checked::add(buffer.textLength, S.size());
-  b.lineLength = checked::add(buffer.lineLength, N.size());
-  if (i == b.idx) {
-    // At the editing point: joined with the left head only.
-    pushJoining(b.leftStrings, b.leftLines, S, N, false);
-    b.idx = checked::add(b.idx, S.size());
-    b.line = checked::add(b.line, N.size());
-    return b;
-  }
-  if (i < b.idx) {
-    for (;;) {
-      if (b.leftStrings.isEmpty()) {
-        b.leftStrings = List<Bytes>::cons(S, {});
-        b.leftLines = List<LineBreaks>::cons(N, {});
-        b.idx = S.size();
-        b.line = N.size();
-        return b;
-      }
-      const Bytes P = b.leftStrings.head();
-      std::int32_t p = checked::sub(b.idx, P.size());
-      if (i >= p) {
-        LineBreaks v = b.leftLines.head();
-        b.leftStrings = b.leftStrings.tail();
-        b.leftLines = b.leftLines.tail();
-        insInLeftList(b, P, v, checked::sub(i, p), i, S, N);
-        return b;
-      }
-      stepLeft(b);
-    }
-  }
+namespace {
+
+// Insertion at the editing point: joined with the left head only.
+void insWhenIdxAndCurIdxAreEqual(LineGap& b, const Bytes& S, const LineBreaks& N) {
+  pushJoining(b.leftStrings, b.leftLines, S, N, false);
+  b.idx = checked::add(b.idx, S.size());
+  b.line = checked::add(b.line, N.size());
+}
+
+// Walks left to the piece that holds i, then inserts into it.
+void moveLeftAndIns(LineGap& b, std::int32_t i, const Bytes& S, const LineBreaks& N) {
   for (;;) {
-    if (b.rightStrings.isEmpty()) {
+    if (b.leftStrings.isEmpty()) {  // i < 0: S becomes the text's first piece
+      b.leftStrings = List<Bytes>::cons(S, {});
+      b.leftLines = List<LineBreaks>::cons(N, {});
+      b.idx = S.size();
+      b.line = N.size();
+      return;
+    }
+    const Bytes P = b.leftStrings.head();
+    std::int32_t p = checked::sub(b.idx, P.size());
+    if (i >= p) {
+      LineBreaks v = b.leftLines.head();
+      b.leftStrings = b.leftStrings.tail();
+      b.leftLines = b.leftLines.tail();
+      return insInLeftList(b, P, v, checked::sub(i, p), i, S, N);
+    }
+    stepLeft(b);
+  }
+}
+
+// Walks right to the piece that holds i, then inserts into it.
+void moveRightAndIns(LineGap& b, std::int32_t i, const Bytes& S, const LineBreaks& N) {
+  for (;;) {
+    if (b.rightStrings.isEmpty()) {  // i > textLength: S becomes the last piece
       b.rightStrings = List<Bytes>::cons(S, {});
       b.rightLines = List<LineBreaks>::cons(N, {});
-      return b;
+      return;
     }
     const Bytes P = b.rightStrings.head();
     if (checked::add(b.idx, P.size()) >= i) {
       LineBreaks v = b.rightLines.head();
       b.rightStrings = b.rightStrings.tail();
       b.rightLines = b.rightLines.tail();
-      insInRightList(b, P, v, checked::sub(i, b.idx), i, S, N);
-      return b;
+      return insInRightList(b, P, v, checked::sub(i, b.idx), i, S, N);
     }
     stepRight(b);
   }
 }
 
+void ins(LineGap& b, std::int32_t i, const Bytes& S, const LineBreaks& N) {
+  if (i == b.idx) {
+    insWhenIdxAndCurIdxAreEqual(b, S, N);
+  } else if (i < b.idx) {
+    moveLeftAndIns(b, i, S, N);
+  } else {
+    moveRightAndIns(b, i, S, N);
+  }
+}
+
+}  // namespace
+
+LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
+  LineBreaks N = countLineBreaks(S);
+  LineGap b = buffer;
+  b.textLength = checked::add(buffer.textLength, S.size());
+  b.lineLength = checked::add(buffer.lineLength, N.size());
+  ins(b, i, S, N);
+  return b;
+}
+
 // ---------------------------------------------------------------- appending
 
-LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
-  NewBreaks lines(s);
-  const std::int32_t textLength = checked::add(buffer.textLength, s.size());
-  const std::int32_t lineLength = checked::add(buffer.lineLength, lines.count);
+namespace {
+
+// Carries the editing point to the end, then adds s there: joined onto the
+// last piece within the limits, a piece of its own otherwise.
+LineGap helpGoToEndAndAppend(const LineGap& buffer, const Bytes& s, const NewBreaks& lines, std::int32_t textLength,
+                             std::int32_t lineLength) {
   const LineGap* at = &buffer;
   LineGap walked;
   if (!buffer.rightStrings.isEmpty()) {
-    walked = goToEnd(buffer);
+    walked = buffer;
+    helpGoToEnd(walked);
     at = &walked;
   }
   LineGap b;
@@ -609,12 +710,12 @@ LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
   b.lineLength = lineLength;
   b.line = checked::add(at->line, lines.count);
   b.idx = checked::add(at->idx, s.size());
-  if (!at->leftStrings.isEmpty() && checked::add(at->leftStrings.head().size(), s.size()) <= stringLimit &&
-      checked::add(at->leftLines.head().size(), lines.count) <= lineBreakLimit) {
+  if (!at->leftStrings.isEmpty() && checked::add(at->leftStrings.head().size(), s.size()) <= LineGap::stringLimit &&
+      checked::add(at->leftLines.head().size(), lines.count) <= LineGap::lineBreakLimit) {
     // The usual case while loading a file: the line joins the last piece.
     const Bytes& a = at->leftStrings.head();
     const LineBreaks& av = at->leftLines.head();
-    b.leftStrings = List<Bytes>::cons(Bytes::concat(a, s, stringLimit), at->leftStrings.tail());
+    b.leftStrings = List<Bytes>::cons(Bytes::concat(a, s, LineGap::stringLimit), at->leftStrings.tail());
     b.leftLines = List<LineBreaks>::cons(
         LineBreaks::joinRaw(av, lines.inlineEntries, lines.count, a.size(), breakRoom(av, lines.count)),
         at->leftLines.tail());
@@ -623,6 +724,15 @@ LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
     b.leftLines = List<LineBreaks>::cons(lines.vector(), at->leftLines);
   }
   return b;
+}
+
+}  // namespace
+
+LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
+  NewBreaks lines(s);
+  const std::int32_t textLength = checked::add(buffer.textLength, s.size());
+  const std::int32_t lineLength = checked::add(buffer.lineLength, lines.count);
+  return helpGoToEndAndAppend(buffer, s, lines, textLength, lineLength);
 }
 
 // ---------------------------------------------------------------- deletion
@@ -789,22 +899,32 @@ void moveLeftAndDelete(LineGap& b, std::int32_t start, std::int32_t end) {
   }
 }
 
+// A range that spans the editing point: the right part, then the left part;
+// the two cut pieces are not joined.
+void deleteFromLetAndRight(LineGap& b, std::int32_t start, std::int32_t end) {
+  deleteRightFromHere(b, b.idx, end);
+  deleteLeftFromHere(b, start, b.idx);
+}
+
+void del(LineGap& b, std::int32_t start, std::int32_t end) {
+  if (start > b.idx) {
+    moveRightAndDelete(b, start, end);
+  } else if (start == b.idx) {
+    deleteRightFromHere(b, b.idx, end);
+  } else if (end > b.idx) {
+    deleteFromLetAndRight(b, start, end);
+  } else {
+    moveLeftAndDelete(b, start, end);
+  }
+}
+
 }  // namespace
 
 LineGap LineGap::delete_(const LineGap& buffer, std::int32_t start, std::int32_t length) {
   if (length <= 0) return buffer;
   std::int32_t end = checked::add(start, length);
   LineGap b = buffer;
-  if (start > b.idx) {
-    moveRightAndDelete(b, start, end);
-  } else if (start == b.idx) {
-    deleteRightFromHere(b, b.idx, end);
-  } else if (end > b.idx) {
-    deleteRightFromHere(b, b.idx, end);
-    deleteLeftFromHere(b, start, b.idx);
-  } else {
-    moveLeftAndDelete(b, start, end);
-  }
+  del(b, start, end);
   return b;
 }
 

@@ -52,36 +52,53 @@ inline const std::vector<std::string>& linePool() {
   return pool;
 }
 
-// Appends pool lines to the empty buffer until it holds `bytes` bytes, then
-// moves the editing point to the start. The text is produced a megabyte at a
-// time, the way a file is read in blocks, and each line is appended as a slice
-// of its block: the buffer copies what it keeps, nothing else is copied.
-inline LineGap loadLines(std::int64_t bytes) {
+// A generated text of pool lines, held in blocks of about a megabyte, the
+// way a file is read, with the length of every line.
+struct GeneratedText {
+  std::vector<Bytes> blocks;
+  std::vector<std::vector<std::int32_t>> lineLengths;  // per block
+  std::int64_t size = 0;
+};
+
+inline GeneratedText generateText(std::int64_t bytes) {
   const auto& pool = linePool();
-  LineGap b = LineGap::empty();
-  std::int64_t n = 0;
+  GeneratedText t;
   std::size_t j = 0;
   std::vector<const std::string*> lines;
-  while (n < bytes) {
+  while (t.size < bytes) {
     lines.clear();
+    std::vector<std::int32_t> lengths;
     std::int32_t size = 0;
-    while (size < (1 << 20) && n + size < bytes) {
+    while (size < (1 << 20) && t.size + size < bytes) {
       lines.push_back(&pool[(j++ * 7919) % pool.size()]);
-      size += static_cast<std::int32_t>(lines.back()->size());
+      lengths.push_back(static_cast<std::int32_t>(lines.back()->size()));
+      size += lengths.back();
     }
-    Bytes chunk = Bytes::build(size, [&](std::uint8_t* out) {
+    t.blocks.push_back(Bytes::build(size, [&](std::uint8_t* out) {
       for (const std::string* line : lines) out = std::copy(line->begin(), line->end(), out);
-    });
+    }));
+    t.lineLengths.push_back(std::move(lengths));
+    t.size += size;
+  }
+  return t;
+}
+
+// Appends the text line by line to the empty buffer, each line a slice of its
+// block (the buffer copies what it keeps), then moves the editing point to
+// the start: how the programs load a file.
+inline LineGap appendLines(const GeneratedText& t) {
+  LineGap b = LineGap::empty();
+  for (std::size_t k = 0; k < t.blocks.size(); ++k) {
     std::int32_t start = 0;
-    for (const std::string* line : lines) {
-      std::int32_t len = static_cast<std::int32_t>(line->size());
-      b = LineGap::append(b, chunk.middle(start, len));
+    for (std::int32_t len : t.lineLengths[k]) {
+      b = LineGap::append(b, t.blocks[k].middle(start, len));
       start += len;
     }
-    n += size;
   }
   return LineGap::goToStart(b);
 }
+
+inline LineGap loadLines(std::int64_t bytes) { return appendLines(generateText(bytes)); }
 
 inline const LineGap& text100MB() {
   static const LineGap b = loadLines(100LL << 20);

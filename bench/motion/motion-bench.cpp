@@ -16,57 +16,13 @@
 #include "fcore/cursor-dfa/vi-word-dfa.h"
 #include "fcore/cursor/cursor.h"
 #include "lib/line-gap/line-gap.h"
+#include "support/texts.h"
 
 namespace quirn {
 namespace {
 
-struct Rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-};
-
-// Lines of 0 to 120 bytes of words, punctuation and blanks, appended to the
-// empty buffer the way a file is loaded; the editing point at the start.
-LineGap makeText(std::int64_t bytes) {
-  static const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "int", "return",
-                                "if", "while", "x_1", "value", "buffer", "line", "42", "foo", "Bar", "a"};
-  static const char* puncts[] = {",", ".", ";", "(", ")", "{", "}", "->", "==", "+", "*", "<", ">", "[", "]", ":"};
-  Rng rng{0x2545f4914f6cdd1dULL};
-  LineGap b = LineGap::empty();
-  std::int64_t n = 0;
-  std::string line;
-  while (n < bytes) {
-    std::size_t target = rng.below(121);
-    line.clear();
-    if (rng.below(4) == 0) line.append(rng.below(3) * 2, ' ');
-    while (line.size() < target) {
-      std::uint32_t r = rng.below(10);
-      if (r < 6) {
-        line += words[rng.below(20)];
-      } else if (r < 8) {
-        line += puncts[rng.below(16)];
-      } else {
-        line += rng.below(5) == 0 ? '\t' : ' ';
-      }
-    }
-    line.resize(target);
-    line += '\n';
-    b = LineGap::append(b, bytesOf(line));
-    n += static_cast<std::int64_t>(line.size());
-  }
-  return LineGap::goToStart(b);
-}
-
-const LineGap& text100MB() {
-  static const LineGap b = makeText(100LL << 20);
-  return b;
-}
+using bench::Rng;
+using bench::text100MB;
 
 // The text with its editing point at the last character, for backward scans.
 const LineGap& text100MBAtEnd() {

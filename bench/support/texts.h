@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,12 +102,6 @@ inline LineGap loadLines(std::int64_t bytes) { return appendLines(generateText(b
 inline const LineGap& text100MB() {
   static const LineGap b = loadLines(100LL << 20);
   return b;
-}
-
-// The text of a buffer written to a file (for tools that compare with it).
-inline void writeText(const LineGap& b, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  for (const Bytes& p : LineGap::goToStart(b).rightStrings) out.write(reinterpret_cast<const char*>(p.data()), p.size());
 }
 
 }  // namespace quirn::bench

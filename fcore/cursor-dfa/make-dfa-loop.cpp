@@ -9,60 +9,48 @@ namespace quirn {
 // side's lists (the walk reads them after the start piece); only those cells
 // are allocated.
 
-std::optional<WalkStart> startNext(const LineGap& b, std::int32_t i) {
-  if (i < 0 || i >= b.textLength) return std::nullopt;
-  if (i >= b.idx) {
-    std::int32_t s = b.idx;
-    auto lines = b.rightLines.begin();
-    for (auto it = b.rightStrings.begin(); it != b.rightStrings.end(); ++it, ++lines) {
-      std::int32_t e = checked::add(s, it->size());
-      if (i < e) return WalkStart{*it, *lines, checked::sub(i, s), i, it.rest().tail(), lines.rest().tail()};
-      s = e;
+namespace {
+
+// The piece of one side of the editing point (at `edge`) that holds i: the
+// right side runs forwards from the edge, the left side backwards. With
+// `others` null the walk reads on in the side's own direction, with the
+// side's remaining pieces; otherwise it turns round, and reads on with the
+// pieces it passed, nearest first, in front of `others` (the other side).
+std::optional<WalkStart> findStart(const List<Bytes>& strings, const List<LineBreaks>& lines, bool right,
+                                   std::int32_t edge, std::int32_t i, const List<Bytes>* others,
+                                   const List<LineBreaks>* othersLines) {
+  List<Bytes> passed = others ? *others : List<Bytes>();
+  List<LineBreaks> passedLines = othersLines ? *othersLines : List<LineBreaks>();
+  std::int32_t bound = edge;
+  auto v = lines.begin();
+  for (auto it = strings.begin(); it != strings.end(); ++it, ++v) {
+    std::int32_t s = right ? bound : checked::sub(bound, it->size());
+    std::int32_t e = right ? checked::add(bound, it->size()) : bound;
+    if (s <= i && i < e) {  // an empty piece never holds i
+      if (!others) return WalkStart{*it, *v, checked::sub(i, s), i, it.rest().tail(), v.rest().tail()};
+      return WalkStart{*it, *v, checked::sub(i, s), i, std::move(passed), std::move(passedLines)};
     }
-    return std::nullopt;
-  }
-  List<Bytes> after = b.rightStrings;
-  List<LineBreaks> afterLines = b.rightLines;
-  std::int32_t e = b.idx;
-  auto lines = b.leftLines.begin();
-  for (const Bytes& p : b.leftStrings) {
-    const LineBreaks& v = *lines;
-    ++lines;
-    std::int32_t s = checked::sub(e, p.size());
-    if (i >= s) return WalkStart{p, v, checked::sub(i, s), i, std::move(after), std::move(afterLines)};
-    after = List<Bytes>::cons(p, std::move(after));
-    afterLines = List<LineBreaks>::cons(v, std::move(afterLines));
-    e = s;
+    if (others) {
+      passed = List<Bytes>::cons(*it, std::move(passed));
+      passedLines = List<LineBreaks>::cons(*v, std::move(passedLines));
+    }
+    bound = right ? e : s;
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<WalkStart> startNext(const LineGap& b, std::int32_t i) {
+  if (i < 0 || i >= b.textLength) return std::nullopt;
+  if (i >= b.idx) return findStart(b.rightStrings, b.rightLines, true, b.idx, i, nullptr, nullptr);
+  return findStart(b.leftStrings, b.leftLines, false, b.idx, i, &b.rightStrings, &b.rightLines);
+}
+
 std::optional<WalkStart> startPrev(const LineGap& b, std::int32_t i) {
   if (i < 0 || i >= b.textLength) return std::nullopt;
-  if (i < b.idx) {
-    std::int32_t e = b.idx;
-    auto lines = b.leftLines.begin();
-    for (auto it = b.leftStrings.begin(); it != b.leftStrings.end(); ++it, ++lines) {
-      std::int32_t s = checked::sub(e, it->size());
-      if (i >= s) return WalkStart{*it, *lines, checked::sub(i, s), i, it.rest().tail(), lines.rest().tail()};
-      e = s;
-    }
-    return std::nullopt;
-  }
-  List<Bytes> before = b.leftStrings;
-  List<LineBreaks> beforeLines = b.leftLines;
-  std::int32_t s = b.idx;
-  auto lines = b.rightLines.begin();
-  for (const Bytes& p : b.rightStrings) {
-    const LineBreaks& v = *lines;
-    ++lines;
-    std::int32_t e = checked::add(s, p.size());
-    if (i < e) return WalkStart{p, v, checked::sub(i, s), i, std::move(before), std::move(beforeLines)};
-    before = List<Bytes>::cons(p, std::move(before));
-    beforeLines = List<LineBreaks>::cons(v, std::move(beforeLines));
-    s = e;
-  }
-  return std::nullopt;
+  if (i < b.idx) return findStart(b.leftStrings, b.leftLines, false, b.idx, i, nullptr, nullptr);
+  return findStart(b.rightStrings, b.rightLines, true, b.idx, i, &b.leftStrings, &b.leftLines);
 }
 
 std::optional<WalkStart> startPrevLoop(const LineGap& b, std::int32_t i) {

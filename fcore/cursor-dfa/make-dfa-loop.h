@@ -49,31 +49,34 @@ std::optional<WalkStart> startPrev(const LineGap& buffer, std::int32_t index);
 // text's last character (reported with its own index); none before the text.
 std::optional<WalkStart> startPrevLoop(const LineGap& buffer, std::int32_t index);
 
-// Reads characters in text order: a piece from an offset, then the pieces
-// after it. The pieces must outlive the reader.
-class NextChars {
+// Reads characters from a piece's offset on, then the pieces of `rest`:
+// forwards (Step +1: in text order, each next piece from its start) or
+// backwards (Step -1: towards the start of the text, each next piece from its
+// end). The pieces must outlive the reader.
+template <int Step>
+class Chars {
  public:
-  NextChars(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index)
+  Chars(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index)
       : piece_(&piece), next_(rest.begin()), offset_(offset), index_(index) {}
-  explicit NextChars(const WalkStart& start) : NextChars(start.piece, start.rest, start.offset, start.index) {}
+  explicit Chars(const WalkStart& start) : Chars(start.piece, start.rest, start.offset, start.index) {}
 
   // Whether a character is left; moves over the ends of pieces.
   bool more() {
-    while (offset_ == piece_->size()) {
+    while (Step > 0 ? offset_ == piece_->size() : offset_ < 0) {
       if (next_ == List<Bytes>::const_iterator()) return false;
       piece_ = &*next_;
       ++next_;
-      offset_ = 0;
+      offset_ = Step > 0 ? 0 : checked::dec(piece_->size());
     }
     return true;
   }
   std::uint8_t chr() const { return piece_->at(offset_); }
-  // The text index of the character under the reader; past the end, the
-  // index after the last character read.
+  // The text index of the character under the reader; past the end of a
+  // forward walk, the index after the last character read.
   std::int32_t index() const { return index_; }
   void step() {
-    offset_ = checked::inc(offset_);
-    index_ = checked::inc(index_);
+    offset_ = checked::add(offset_, Step);
+    index_ = checked::add(index_, Step);
   }
 
  private:
@@ -83,36 +86,8 @@ class NextChars {
   std::int32_t index_;
 };
 
-// Reads characters towards the start of the text: a piece from an offset
-// down, then the pieces before it, nearest first.
-class PrevChars {
- public:
-  PrevChars(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index)
-      : piece_(&piece), next_(rest.begin()), offset_(offset), index_(index) {}
-  explicit PrevChars(const WalkStart& start) : PrevChars(start.piece, start.rest, start.offset, start.index) {}
-
-  bool more() {
-    while (offset_ < 0) {
-      if (next_ == List<Bytes>::const_iterator()) return false;
-      piece_ = &*next_;
-      ++next_;
-      offset_ = checked::dec(piece_->size());
-    }
-    return true;
-  }
-  std::uint8_t chr() const { return piece_->at(offset_); }
-  std::int32_t index() const { return index_; }
-  void step() {
-    offset_ = checked::dec(offset_);
-    index_ = checked::dec(index_);
-  }
-
- private:
-  const Bytes* piece_;
-  List<Bytes>::const_iterator next_;
-  std::int32_t offset_;
-  std::int32_t index_;
-};
+using NextChars = Chars<1>;
+using PrevChars = Chars<-1>;
 
 namespace detail {
 

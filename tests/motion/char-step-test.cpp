@@ -11,23 +11,6 @@
 namespace quirn::test {
 namespace {
 
-struct Case {
-  std::string text;
-  std::int32_t cursor;
-  std::int32_t count;
-  std::int32_t want;
-};
-
-template <class Motion>
-void expectCases(const char* name, std::initializer_list<Case> cases, Motion motion) {
-  for (const Case& c : cases) {
-    std::int32_t got = onLayouts(c.text, c.cursor, [&](const LineGap& b, std::int32_t cur) {
-      return motion(b, cur, c.count);
-    });
-    EXPECT_EQ(got, c.want) << name << " " << shown(c.text) << " [" << c.cursor << "] count " << c.count;
-  }
-}
-
 TEST(CharStep, ViL) {
   expectCases("l",
               {{"abcdef", 0, 1, 1},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,6 +112,25 @@ inline std::string shown(const std::string& t) {
     else out += static_cast<char>(c);
   }
   return "'" + out + "'";
+}
+
+// A counted motion's expected result on a text, from a cursor.
+struct MotionCase {
+  std::string text;
+  std::int32_t cursor;
+  std::int32_t count;
+  std::int32_t want;
+};
+
+// Every case of a counted motion, each checked on all layouts of its text.
+template <class Motion>
+void expectCases(const char* name, std::initializer_list<MotionCase> cases, Motion motion) {
+  for (const MotionCase& c : cases) {
+    std::int32_t got = onLayouts(c.text, c.cursor, [&](const LineGap& b, std::int32_t cur) {
+      return motion(b, cur, c.count);
+    });
+    EXPECT_EQ(got, c.want) << name << " " << shown(c.text) << " [" << c.cursor << "] count " << c.count;
+  }
 }
 
 }  // namespace quirn::test

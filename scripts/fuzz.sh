@@ -6,6 +6,7 @@
 #
 #   scripts/fuzz.sh              about 40 seconds in all
 #   FUZZ_SECONDS=300 scripts/fuzz.sh
+#   FUZZ_JOBS=6 scripts/fuzz.sh  builds with 6 jobs (default: every core)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ targets=()
 for source in fuzz/*-fuzz.cpp; do
   targets+=("$(basename "$source" .cpp)")
 done
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+cmake --build "$build" --target "${targets[@]}" -j "${FUZZ_JOBS:-$(nproc)}"
 
 each=$(( seconds / ${#targets[@]} ))
 (( each > 0 )) || each=1

@@ -9,125 +9,15 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "fcore/cursor-dfa/vi-caps-word-dfa.h"
-#include "fcore/cursor-dfa/vi-dlr-dfa.h"
-#include "fcore/cursor-dfa/vi-h-dfa.h"
-#include "fcore/cursor-dfa/vi-l-dfa.h"
-#include "fcore/cursor-dfa/vi-word-dfa.h"
-#include "fcore/cursor/cursor.h"
-#include "lib/base/failure.h"
 #include "motion/layout-check.h"
+#include "support/motions.h"
 
 namespace quirn::test {
 namespace {
-
-using Fn = std::function<std::int32_t(const LineGap&, std::int32_t)>;
-
-struct Named {
-  std::string name;
-  Fn fn;
-};
-
-template <class Loop>
-void addCounted(std::vector<Named>& out, const std::string& name, Loop loop) {
-  for (std::int32_t count : {1, 2, 3}) {
-    out.push_back({name + " count " + std::to_string(count),
-                   [loop, count](const LineGap& b, std::int32_t c) { return loop(b, c, count); }});
-  }
-}
-
-// Every reader of this layer except vi0, which answers from the recorded line
-// breaks and is checked against them separately.
-const std::vector<Named>& functions() {
-  static const std::vector<Named> all = [] {
-    std::vector<Named> out;
-    namespace W = ViWordDfa;
-    namespace C = ViCapsWordDfa;
-    addCounted(out, "StartOfNextWord", W::StartOfNextWord::next);
-    addCounted(out, "StartOfNextWordForDelete", W::StartOfNextWordForDelete::next);
-    addCounted(out, "EndOfCurrentWord", W::EndOfCurrentWord::next);
-    addCounted(out, "e", MakeNextDfaLoopPlus1<W::EndOfCurrentWordFolder>::next);
-    addCounted(out, "EndOfCurrentWordFolder from the cursor", MakeNextDfaLoop<W::EndOfCurrentWordFolder>::next);
-    addCounted(out, "StartOfCurrentWord", W::StartOfCurrentWord::prev);
-    addCounted(out, "StartOfCurrentWordFolder from the cursor", MakePrevDfaLoop<W::StartOfCurrentWordFolder>::prev);
-    addCounted(out, "EndOfPrevWord", W::EndOfPrevWord::prev);
-    addCounted(out, "StartOfNextWORD", C::StartOfNextWORD::next);
-    addCounted(out, "StartOfNextWORDForDelete", C::StartOfNextWORDForDelete::next);
-    addCounted(out, "EndOfCurrentWORD", C::EndOfCurrentWORD::next);
-    addCounted(out, "E", MakeNextDfaLoopPlus1<C::EndOfCurrentWORDFolder>::next);
-    addCounted(out, "EndOfCurrentWORDFolder from the cursor", MakeNextDfaLoop<C::EndOfCurrentWORDFolder>::next);
-    addCounted(out, "StartOfCurrentWORD", C::StartOfCurrentWORD::prev);
-    addCounted(out, "StartOfCurrentWORDFolder from the cursor", MakePrevDfaLoop<C::StartOfCurrentWORDFolder>::prev);
-    addCounted(out, "EndOfPrevWORD", C::EndOfPrevWORD::prev);
-    addCounted(out, "ViH", ViHDfa::ViH::prev);
-    addCounted(out, "ViL", ViLDfa::ViL::next);
-    addCounted(out, "StartOfNextLine", ViDlrDfa::StartOfNextLine::next);
-    out.push_back({"ViH count 0", [](const LineGap& b, std::int32_t c) { return ViHDfa::ViH::prev(b, c, 0); }});
-    out.push_back({"ViL count 0", [](const LineGap& b, std::int32_t c) { return ViLDfa::ViL::next(b, c, 0); }});
-    out.push_back({"ViDlr", ViDlrDfa::ViDlr::next});
-    out.push_back({"firstNonSpaceChr", Cursor::firstNonSpaceChr});
-    out.push_back({"isCursorAtStartOfLine", Cursor::isCursorAtStartOfLine});
-    out.push_back({"isPrevChrStartOfLine", Cursor::isPrevChrStartOfLine});
-    out.push_back({"isNextChrEndOfLine", Cursor::isNextChrEndOfLine});
-    out.push_back({"isOnNewlineAfterChr", Cursor::isOnNewlineAfterChr});
-    for (std::uint8_t chr : {std::uint8_t{'a'}, std::uint8_t{'\n'}, std::uint8_t{' '}, std::uint8_t{'('},
-                             std::uint8_t{0xff}}) {
-      for (std::int32_t count : {1, 2}) {
-        std::string k = std::to_string(chr) + " count " + std::to_string(count);
-        out.push_back({"ToNextChr " + k, [chr, count](const LineGap& b, std::int32_t c) {
-                         return Cursor::ToNextChr::foldNext(b, c, count, chr);
-                       }});
-        out.push_back({"ToPrevChr " + k, [chr, count](const LineGap& b, std::int32_t c) {
-                         return Cursor::ToPrevChr::foldPrev(b, c, count, chr);
-                       }});
-      }
-    }
-    for (const char* pair : {"()", "[]", "{}", "<>"}) {
-      std::uint8_t open = static_cast<std::uint8_t>(pair[0]), close = static_cast<std::uint8_t>(pair[1]);
-      out.push_back({std::string("ToOpenChrPrev ") + pair, [open, close](const LineGap& b, std::int32_t c) {
-                       return Cursor::ToOpenChrPrev::foldPrev(b, c, open, close);
-                     }});
-    }
-    out.push_back({"matchPair", Cursor::matchPair});
-    out.push_back({"nextPairChr", Cursor::nextPairChr});
-    out.push_back({"firstContiguousAlpha", Cursor::firstContiguousAlpha});
-    out.push_back({"lastContiguousAlpha", Cursor::lastContiguousAlpha});
-    out.push_back({"firstContiguousSpace", Cursor::firstContiguousSpace});
-    out.push_back({"lastContiguousSpace", Cursor::lastContiguousSpace});
-    out.push_back({"firstContiguousPunct", Cursor::firstContiguousPunct});
-    out.push_back({"lastContiguousPunct", Cursor::lastContiguousPunct});
-    out.push_back({"firstContiguousNonSpace", Cursor::firstContiguousNonSpace});
-    out.push_back({"lastContiguousNonSpace", Cursor::lastContiguousNonSpace});
-    out.push_back({"aroundWordPrev", Cursor::aroundWordPrev});
-    out.push_back({"aroundWordNext", Cursor::aroundWordNext});
-    out.push_back({"aroundWORDPrev", Cursor::aroundWORDPrev});
-    out.push_back({"aroundWORDNext", Cursor::aroundWORDNext});
-    return out;
-  }();
-  return all;
-}
-
-// vi0 as the recorded line breaks define it: the cursor on an LF, else the
-// index after the last recorded break before the cursor, else 0.
-std::int32_t vi0FromBreaks(const LineGap& b, std::int32_t cursor) {
-  if (cursor >= b.textLength) return cursor;
-  if (LineGap::sub(b, cursor) == '\n') return cursor;
-  std::int32_t last = -1, start = 0;
-  LineGap s = LineGap::goToStart(b);
-  auto v = s.rightLines.begin();
-  for (const Bytes& p : s.rightStrings) {
-    for (std::int32_t e : v->toVector())
-      if (start + e < cursor) last = start + e;
-    ++v;
-    start += p.size();
-  }
-  return last + 1;
-}
 
 std::string randomText(std::mt19937& rng) {
   static const std::string alphabet = std::string("abZ09_. \t\r\n()[]{}<>") + '\xff';
@@ -169,27 +59,13 @@ std::vector<LineGap> sampleLayouts(const std::string& t, std::int32_t cursor, st
   return out;
 }
 
-// Runs every function; a failure message for the first call that raises.
-std::vector<std::int32_t> answers(const LineGap& b, std::int32_t cursor, std::string& error) {
-  std::vector<std::int32_t> out;
-  for (const Named& f : functions()) {
-    try {
-      out.push_back(f.fn(b, cursor));
-    } catch (const Failure& e) {
-      if (error.empty()) error = f.name + " raised " + e.what();
-      out.push_back(INT32_MIN);
-    }
-  }
-  return out;
-}
-
 int seeds() {
   const char* env = std::getenv("QUIRN_MOTION_SEEDS");
   return env ? std::atoi(env) : 150;
 }
 
 TEST(MotionLayouts, EveryFunctionIgnoresThePieceLayout) {
-  const auto& fns = functions();
+  const std::vector<NamedMotion> fns = motionFunctions();
   int mismatches = 0;
   for (int seed = 0; seed < seeds() && mismatches < 5; ++seed) {
     std::mt19937 rng(static_cast<std::uint32_t>(seed));
@@ -198,14 +74,14 @@ TEST(MotionLayouts, EveryFunctionIgnoresThePieceLayout) {
     for (std::int32_t cursor = 0; cursor <= n && mismatches < 5; ++cursor) {
       std::string error;
       LineGap one = LineGap::goToIdx(LineGap::fromString(B(t)), cursor);
-      const std::vector<std::int32_t> want = answers(one, cursor, error);
+      const std::vector<std::int32_t> want = motionAnswers(fns, one, cursor, error);
       if (cursor < n) {
         EXPECT_EQ(error, "") << shown(t) << " [" << cursor << "]";
       }
       for (const LineGap& b : sampleLayouts(t, cursor, rng)) {
         ASSERT_EQ(text(b), t);
         std::string layoutError;
-        std::vector<std::int32_t> got = answers(b, cursor, layoutError);
+        std::vector<std::int32_t> got = motionAnswers(fns, b, cursor, layoutError);
         if (cursor < n) {
           EXPECT_EQ(layoutError, "") << shown(t) << " [" << cursor << "] " << layout(b);
         }

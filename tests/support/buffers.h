@@ -157,4 +157,46 @@ inline std::vector<LineGap> layouts(const std::string& t, std::int32_t point, st
   return out;
 }
 
+// The text in pieces of one character each (a boundary at every position),
+// with the editing point at `point`; `onRight` puts every piece right of the
+// editing point first, so that reaching `point` walks from the start.
+inline LineGap onePiecePerChar(const std::string& t, std::int32_t point, bool onRight) {
+  std::vector<std::string> chars;
+  for (char c : t) chars.push_back(std::string(1, c));
+  return LineGap::goToIdx(cutBuffer(t, chars, !onRight), point);
+}
+
+// Leaves `count` empty pieces at index `at` by real deletions, the text
+// unchanged and the editing point at `at`. Each time, a filler too long to be
+// joined is inserted there and deleted again. Deleting exactly the left head
+// leaves the empty piece left of the editing point; with `spanning`, two
+// fillers go in and one deletion of both leaves it right of the editing point.
+inline LineGap emptyPiecesAt(const LineGap& b, std::int32_t at, int count, bool spanning) {
+  const Bytes filler = B(std::string(1100, '~'));
+  LineGap out = LineGap::goToIdx(b, at);
+  // An insertion at the end of the first right piece would not move the
+  // editing point: step over that piece first.
+  if (out.idx < at && !out.rightStrings.isEmpty() && out.idx + out.rightStrings.head().size() == at)
+    out = LineGap::moveRight(out);
+  for (int k = 0; k < count; ++k) {
+    out = LineGap::insert(out, at, filler);  // the filler ends at the editing point
+    if (spanning) out = LineGap::insert(out, out.idx, filler);
+    out = LineGap::delete_(out, at, spanning ? 2 * filler.size() : filler.size());
+  }
+  return out;
+}
+
+// Printable text for failure messages.
+inline std::string shown(const std::string& t) {
+  std::string out;
+  for (unsigned char c : t) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 32 || c > 126) out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    else out += static_cast<char>(c);
+  }
+  return "'" + out + "'";
+}
+
 }  // namespace quirn::test

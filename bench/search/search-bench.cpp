@@ -1,8 +1,10 @@
 // Compiling typical patterns, and scanning a generated 100 MB text beside
 // `LC_ALL=C grep -c` with the same pattern on the same text, both reported in
 // bytes per second ("bytes_per_second" is the scan, "grep_bytes_per_second"
-// grep's whole run, process start included).
+// grep's whole run, process start included). Every scan also reports what its
+// match list costs per match (see storeCost).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "fcore/search-list/search-list.h"
+#include "support/memory-use.h"
+#include "support/texts.h"
 
 namespace quirn {
 namespace {
@@ -130,9 +134,45 @@ double grepSeconds(const Pattern& p, const std::string& path, long& count) {
   return times[1];
 }
 
+// One whole-text scan: how much it held at its high-water mark beyond what it
+// left, and the heap that dropping its list gives back.
+struct ScanMemory {
+  std::int64_t transient;
+  std::int64_t list;
+  std::int32_t matches;
+};
+
+ScanMemory scanMemory(const LineGap& buffer, const SearchDfa& dfa) {
+  malloc_trim(0);
+  bench::resetPeakRss();
+  SearchList::Built r = SearchList::build(buffer, dfa);
+  std::int64_t high = bench::procStatusBytes("VmHWM:");
+  malloc_trim(0);
+  std::int64_t kept = bench::procStatusBytes("VmRSS:");
+  std::int64_t withList = bench::heapInUse();
+  std::int32_t matches = PersistentVector::size(r.list);
+  r.list = PersistentVector::empty();
+  return {high - kept, withList - bench::heapInUse(), matches};
+}
+
+// The memory of the match list per match: resident, and at its peak, which
+// is the resident list plus what the scan held for a while beyond the
+// working memory of a scan of the same text that finds nothing (byte 1 is
+// in no generated text).
+void storeCost(benchmark::State& state, const LineGap& buffer, const SearchDfa& dfa) {
+  ScanMemory idle = scanMemory(buffer, CaseSensitiveDfa::fromString("\x01"));
+  ScanMemory m = scanMemory(buffer, dfa);
+  const double matches = std::max(1, m.matches);
+  const double peak = static_cast<double>(m.list + std::max<std::int64_t>(0, m.transient - idle.transient));
+  state.counters["store_bytes_per_match"] = static_cast<double>(m.list) / matches;
+  state.counters["store_peak_bytes_per_match"] = peak / matches;
+  state.counters["scan_working_bytes_per_match"] = static_cast<double>(idle.transient) / matches;
+}
+
 void scanBench(benchmark::State& state, const Pattern& p) {
   const Corpus& c = corpus();
   SearchDfa dfa = compile(p.pattern, p.caseSensitive);
+  storeCost(state, c.buffer, dfa);
   long grepCount = 0;
   double grep = grepSeconds(p, c.path, grepCount);
   std::int32_t matches = 0;
@@ -154,6 +194,45 @@ void scanBench(benchmark::State& state, const Pattern& p) {
   state.counters["grep_lines"] = static_cast<double>(grepCount);
 }
 
+// About 100 MB of lines of 0 to 7 letters.
+const LineGap& shortLines() {
+  static const LineGap b = [] {
+    bench::Rng rng{0x5eed};
+    bench::GeneratedText t;
+    const std::int64_t target = 100LL << 20;
+    while (t.size < target) {
+      std::string block;
+      std::vector<std::int32_t> lengths;
+      while (block.size() < (1u << 20) && t.size + static_cast<std::int64_t>(block.size()) < target) {
+        std::uint32_t n = rng.below(8);
+        for (std::uint32_t i = 0; i < n; ++i) block += static_cast<char>('a' + rng.below(26));
+        block += '\n';
+        lengths.push_back(static_cast<std::int32_t>(n + 1));
+      }
+      t.blocks.push_back(bytesOf(block));
+      t.lineLengths.push_back(std::move(lengths));
+      t.size += static_cast<std::int64_t>(block.size());
+    }
+    return bench::appendLines(t);
+  }();
+  return b;
+}
+
+// Every line break of a text of short lines: a match every few bytes.
+void scanManyMatches(benchmark::State& state) {
+  const LineGap& text = shortLines();
+  SearchDfa dfa = CaseSensitiveDfa::fromString("\\n");
+  storeCost(state, text, dfa);
+  std::int32_t matches = 0;
+  for (auto _ : state) {
+    SearchList::Built r = SearchList::build(text, dfa);
+    matches = PersistentVector::size(r.list);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.textLength);
+  state.counters["matches"] = matches;
+}
+
 int registerAll() {
   for (const Pattern& p : patterns) {
     benchmark::RegisterBenchmark((std::string("Search/Compile/") + p.name).c_str(), compileBench, std::string(p.pattern),
@@ -170,6 +249,10 @@ int registerAll() {
         ->UseRealTime()
         ->MinTime(1.0);
   }
+  benchmark::RegisterBenchmark("Search/Scan100MB/ManyMatches", scanManyMatches)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(1.0);
   return 0;
 }
 

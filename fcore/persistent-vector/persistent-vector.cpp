@@ -1,238 +1,378 @@
 #include "fcore/persistent-vector/persistent-vector.h"
 
-#include <utility>
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "fcore/bin-search/bin-search.h"
-#include "lib/base/checked.h"
 
-namespace quirn::PersistentVector {
+namespace quirn {
+
+using detail::MatchNode;
+
+// The layout of a node's block: the header, count finishes, then count
+// starts (leaf) or, 8-aligned, count child pointers (branch). The empty list
+// has no block (a null node).
+struct MatchNodes {
+  static_assert(sizeof(MatchNode) == 8);
+
+  static std::size_t childrenOffset(std::int32_t n) {
+    return (sizeof(MatchNode) + sizeof(std::int32_t) * static_cast<std::size_t>(n) + 7) & ~std::size_t{7};
+  }
+  static std::size_t bytes(bool branch, std::int32_t n) {
+    return branch ? childrenOffset(n) + sizeof(MatchNode*) * static_cast<std::size_t>(n)
+                  : sizeof(MatchNode) + 2 * sizeof(std::int32_t) * static_cast<std::size_t>(n);
+  }
+
+  // Nodes never change once made; the handle's pointer is not const so that
+  // new nodes can share them.
+  static MatchNode* of(const MatchList& l) { return l.node_; }
+  static MatchList adopt(MatchNode* n) { return MatchList(n); }
+  static MatchNode* disown(MatchList& l) { return std::exchange(l.node_, nullptr); }
+  static void retain(MatchNode* n) { MatchList::retain(n); }
+
+  static std::int32_t count(const MatchNode* n) { return n ? n->count : 0; }
+  static bool isBranch(const MatchNode* n) { return n && n->branch; }
+  // The arrays behind the header, as const as the node.
+  template <class T, class Node>
+  static auto field(Node* n, std::size_t offset) {
+    using Byte = std::conditional_t<std::is_const_v<Node>, const unsigned char, unsigned char>;
+    using Out = std::conditional_t<std::is_const_v<Node>, const T, T>;
+    return reinterpret_cast<Out*>(reinterpret_cast<Byte*>(n) + offset);
+  }
+  template <class Node>
+  static auto finishes(Node* n) {
+    return field<std::int32_t>(n, sizeof(MatchNode));
+  }
+  template <class Node>
+  static auto starts(Node* n) {
+    return finishes(n) + n->count;
+  }
+  template <class Node>
+  static auto children(Node* n) {
+    return field<MatchNode*>(n, childrenOffset(n->count));
+  }
+
+  // Bounds-checked reads; a null node has no entries.
+  static MatchList::Positions finishView(const MatchNode* n) {
+    return {n ? finishes(n) : nullptr, count(n)};
+  }
+  static std::int32_t finish(const MatchNode* n, std::int32_t i) {
+    checked::index(i, count(n));
+    return finishes(n)[i];
+  }
+  static MatchRange item(const MatchNode* n, std::int32_t i) {
+    checked::index(i, isBranch(n) ? 0 : count(n));
+    return {starts(n)[i], finishes(n)[i]};
+  }
+  static MatchNode* child(const MatchNode* n, std::int32_t i) {
+    checked::index(i, isBranch(n) ? count(n) : 0);
+    return children(n)[i];
+  }
+
+  // A node of n entries holding copies of the given finishes and of either
+  // the starts or the child pointers (whose counts the caller settles). Only
+  // the allocation can fail, before anything is owned.
+  static MatchNode* make(bool branch, std::int32_t n, const std::int32_t* fs, const std::int32_t* ss,
+                         MatchNode* const* cs) {
+    void* block = ::operator new(bytes(branch, n));
+    MatchNode* node = new (block) MatchNode{1, static_cast<std::uint8_t>(branch), static_cast<std::uint8_t>(n)};
+    std::size_t size = static_cast<std::size_t>(n);
+    std::memcpy(finishes(node), fs, sizeof(std::int32_t) * size);
+    if (branch) {
+      std::memcpy(children(node), cs, sizeof(MatchNode*) * size);
+    } else {
+      std::memcpy(starts(node), ss, sizeof(std::int32_t) * size);
+    }
+    return node;
+  }
+
+  // The node of level k with positions relative to the level's base; the
+  // level is left empty, its base moved behind the node.
+  static MatchNode* make(PersistentVector::Builder& b, std::int32_t k) {
+    PersistentVector::Builder::Level& l = b.levels_[k];
+    std::int32_t fs[PersistentVector::nodeCapacity], ss[PersistentVector::nodeCapacity];
+    for (std::int32_t i = 0; i < l.count; ++i) {
+      fs[i] = checked::sub(l.finishes[i], l.before);
+      if (k == 0) ss[i] = checked::sub(b.starts_[i], l.before);
+    }
+    MatchNode* node = make(k > 0, l.count, fs, ss, l.children);
+    l.before = l.finishes[l.count - 1];
+    l.count = 0;
+    return node;
+  }
+
+  // The node of level k as the next entry of level k + 1, which has room.
+  static void close(PersistentVector::Builder& b, std::int32_t k) {
+    PersistentVector::Builder::Level& up = b.levels_[k + 1];
+    if (up.count == 0) up.before = b.levels_[k].before;
+    up.children[up.count] = make(b, k);
+    up.finishes[up.count++] = b.levels_[k].before;  // now the node's last finish
+  }
+};
+
+void MatchList::destroy(MatchNode* n) {
+  // Recursion as deep as the tree: eight levels at most.
+  if (n->branch) {
+    for (std::int32_t i = 0; i < n->count; ++i) release(MatchNodes::children(n)[i]);
+  }
+  n->~MatchNode();
+  ::operator delete(n);
+}
+
+MatchList::Positions MatchList::finishes() const { return MatchNodes::finishView(node_); }
+
+MatchList::Positions MatchList::starts() const {
+  if (kind() == Kind::BRANCH || !node_) return {nullptr, 0};
+  return {MatchNodes::starts(node_), node_->count};
+}
+
+MatchList MatchList::child(std::int32_t i) const {
+  MatchNode* c = MatchNodes::child(node_, i);
+  retain(c);
+  return MatchList(c);
+}
+
+namespace PersistentVector {
 
 namespace {
 
-using Kind = MatchList::Kind;
+using N = MatchNodes;
 
 constexpr MatchRange none{-1, -1};
 
-std::int32_t count(const std::vector<std::int32_t>& v) { return checked::length(v.size()); }
-
-const MatchList& child(const MatchList& node, std::int32_t i) { return *checked::at(node.children, i); }
-
 // The base of child i of a branch whose base is `base`.
-std::int32_t childBase(const MatchList& node, std::int32_t base, std::int32_t i) {
-  return i == 0 ? base : checked::add(base, checked::at(node.finishes, checked::dec(i)));
+std::int32_t childBase(const MatchNode* node, std::int32_t base, std::int32_t i) {
+  return i == 0 ? base : checked::add(base, N::finish(node, checked::dec(i)));
 }
 
 MatchRange absolute(MatchRange r, std::int32_t base) {
   return {checked::add(r.start, base), checked::add(r.finish, base)};
 }
 
-std::shared_ptr<const MatchList> share(MatchList node) {
-  return std::make_shared<const MatchList>(std::move(node));
+std::int32_t firstAtOrAbove(const MatchNode* node, std::int32_t idx) {
+  return BinSearch::equalOrMore(N::finishView(node), idx);
+}
+
+MatchRange lastOf(const MatchNode* n, std::int32_t base) {
+  while (N::isBranch(n)) {
+    std::int32_t last = checked::dec(N::count(n));
+    base = childBase(n, base, last);
+    n = N::child(n, last);
+  }
+  return absolute(N::item(n, checked::dec(N::count(n))), base);
 }
 
 }  // namespace
 
 MatchList empty() { return {}; }
 
-bool isEmpty(const MatchList& list) { return list.finishes.empty(); }
+bool isEmpty(const MatchList& list) { return N::count(N::of(list)) == 0; }
 
 bool isInRange(const MatchList& list, std::int32_t idx) {
-  const MatchList* node = &list;
+  const MatchNode* node = N::of(list);
   for (;;) {
-    std::int32_t i = BinSearch::equalOrMore(node->finishes, idx);
+    std::int32_t i = firstAtOrAbove(node, idx);
     if (i == -1) return false;
-    if (node->kind == Kind::LEAF) {
-      const MatchRange& r = checked::at(node->items, i);
+    if (!N::isBranch(node)) {
+      MatchRange r = N::item(node, i);
       return r.start <= idx && idx <= r.finish;
     }
-    if (i > 0) idx = checked::sub(idx, checked::at(node->finishes, checked::dec(i)));
-    node = &child(*node, i);
+    if (i > 0) idx = checked::sub(idx, N::finish(node, checked::dec(i)));
+    node = N::child(node, i);
   }
 }
 
 MatchList append(const MatchList& list, std::int32_t start, std::int32_t finish) {
   // Down the rightmost path, with the new range relative to each node's base.
   struct Step {
-    const MatchList* node;
+    const MatchNode* node;
     std::int32_t finish;
   };
-  std::vector<Step> path;
-  const MatchList* node = &list;
+  Step path[maxHeight + 1];
+  std::int32_t depth = 0;
+  const MatchNode* node = N::of(list);
   for (;;) {
-    path.push_back({node, finish});
-    if (node->kind == Kind::LEAF) break;
-    std::int32_t m = count(node->finishes);
-    std::int32_t b = m > 1 ? checked::at(node->finishes, checked::sub(m, 2)) : 0;
+    checked::index(depth, maxHeight + 1);
+    path[depth++] = {node, finish};
+    if (!N::isBranch(node)) break;
+    std::int32_t m = N::count(node);
+    std::int32_t b = m > 1 ? N::finish(node, m - 2) : 0;
     start = checked::sub(start, b);
     finish = checked::sub(finish, b);
-    node = &child(*node, checked::dec(m));
+    node = N::child(node, m - 1);
   }
 
   // Back up: `carried` is the rebuilt node (UPDATE) or, when `spilled`, the
   // new next sibling of a full node, relative to that node's last finish.
-  const MatchList& leaf = *node;
-  std::int32_t n = count(leaf.finishes);
+  std::int32_t n = N::count(node);
   MatchList carried;
-  bool spilled;
-  if (n < nodeCapacity) {
-    carried = leaf;
-    carried.items.push_back({start, finish});
-    carried.finishes.push_back(finish);
-    spilled = false;
+  bool spilled = n == nodeCapacity;
+  if (!spilled) {
+    std::int32_t fs[nodeCapacity], ss[nodeCapacity];
+    if (n > 0) {
+      std::copy_n(N::finishes(node), n, fs);
+      std::copy_n(N::starts(node), n, ss);
+    }
+    fs[n] = finish;
+    ss[n] = start;
+    carried = N::adopt(N::make(false, n + 1, fs, ss, nullptr));
   } else {
-    std::int32_t last = checked::at(leaf.finishes, checked::dec(n));
-    std::int32_t f = checked::sub(finish, last);
-    carried.items.push_back({checked::sub(start, last), f});
-    carried.finishes.push_back(f);
-    spilled = true;
+    std::int32_t last = N::finish(node, n - 1);
+    std::int32_t f = checked::sub(finish, last), s = checked::sub(start, last);
+    carried = N::adopt(N::make(false, 1, &f, &s, nullptr));
   }
-  for (std::size_t k = path.size() - 1; k-- > 0;) {
-    const MatchList& branch = *path[k].node;
+  for (std::int32_t k = depth - 1; k-- > 0;) {
+    const MatchNode* branch = path[k].node;
     std::int32_t f = path[k].finish;
-    std::int32_t m = count(branch.finishes);
+    std::int32_t m = N::count(branch);
+    std::int32_t fs[nodeCapacity];
+    MatchNode* cs[nodeCapacity];
+    std::copy_n(N::finishes(branch), m, fs);
+    std::copy_n(N::children(branch), m, cs);
+    std::int32_t shared;  // the children kept from the old branch
     if (!spilled) {
-      MatchList c = branch;
-      c.children.back() = share(std::move(carried));
-      c.finishes.back() = f;
-      carried = std::move(c);
+      fs[m - 1] = f;
+      shared = m - 1;
     } else if (m < nodeCapacity) {
-      MatchList c = branch;
-      c.children.push_back(share(std::move(carried)));
-      c.finishes.push_back(f);
-      carried = std::move(c);
+      fs[m] = f;
+      shared = m;
+      ++m;
       spilled = false;
     } else {
-      std::int32_t last = checked::at(branch.finishes, checked::dec(m));
-      MatchList c;
-      c.kind = Kind::BRANCH;
-      c.children.push_back(share(std::move(carried)));
-      c.finishes.push_back(checked::sub(f, last));
-      carried = std::move(c);
+      fs[0] = checked::sub(f, N::finish(branch, m - 1));
+      shared = 0;
+      m = 1;
     }
+    // `carried` keeps its node until the new branch exists.
+    cs[shared] = N::of(carried);
+    MatchNode* made = N::make(true, m, fs, nullptr, cs);
+    N::disown(carried);
+    for (std::int32_t i = 0; i < shared; ++i) N::retain(cs[i]);
+    carried = N::adopt(made);
   }
   if (!spilled) return carried;
   // The root was full: the tree grows one level.
-  MatchList root;
-  root.kind = Kind::BRANCH;
-  root.finishes = {getFinishIdx(list), path.front().finish};
-  root.children.push_back(share(list));
-  root.children.push_back(share(std::move(carried)));
-  return root;
+  std::int32_t fs[2] = {getFinishIdx(list), path[0].finish};
+  MatchNode* cs[2] = {N::of(list), N::of(carried)};
+  MatchNode* made = N::make(true, 2, fs, nullptr, cs);
+  N::retain(cs[0]);
+  N::disown(carried);
+  return N::adopt(made);
+}
+
+Builder::~Builder() {
+  for (std::int32_t k = 1; k < maxHeight; ++k) {
+    // Nodes not placed into a list yet: dropped with their handles.
+    for (std::int32_t i = 0; i < levels_[k].count; ++i) MatchList dropped = N::adopt(levels_[k].children[i]);
+  }
+}
+
+void Builder::carry(std::int32_t k) {
+  // The full levels from k up are closed from the highest down.
+  std::int32_t top = k;
+  for (;;) {
+    checked::index(top + 1, maxHeight);
+    if (levels_[top + 1].count < nodeCapacity) break;
+    ++top;
+  }
+  for (std::int32_t j = top; j >= k; --j) N::close(*this, j);
+}
+
+MatchList Builder::take() {
+  for (std::int32_t k = 0;; ++k) {
+    bool above = false;
+    for (std::int32_t j = k + 1; j < maxHeight; ++j) above = above || levels_[j].count > 0;
+    Level& l = levels_[k];
+    if (above) {
+      if (l.count > 0) carry(k);
+      continue;
+    }
+    MatchList out;
+    if (k > 0 && l.count == 1) {
+      out = N::adopt(l.children[0]);
+      l.count = 0;
+    } else if (l.count > 0) {
+      out = N::adopt(N::make(*this, k));
+    }
+    for (Level& each : levels_) each.before = 0;
+    return out;
+  }
 }
 
 MatchList ofRanges(const std::vector<MatchRange>& ranges) {
-  if (ranges.empty()) return empty();
-  // One level at a time: each node with its base and its absolute last finish.
-  struct Built {
-    std::shared_ptr<const MatchList> node;
-    std::int32_t base;
-    std::int32_t last;
-  };
-  std::vector<Built> level;
-  std::int32_t before = 0;  // the absolute finish in front of the next node
-  for (std::size_t i = 0; i < ranges.size(); i += nodeCapacity) {
-    MatchList leaf;
-    std::size_t end = std::min(ranges.size(), i + nodeCapacity);
-    for (std::size_t k = i; k < end; ++k) {
-      MatchRange r{checked::sub(ranges[k].start, before), checked::sub(ranges[k].finish, before)};
-      leaf.items.push_back(r);
-      leaf.finishes.push_back(r.finish);
-    }
-    std::int32_t last = ranges[end - 1].finish;
-    level.push_back({share(std::move(leaf)), before, last});
-    before = last;
-  }
-  while (level.size() > 1) {
-    std::vector<Built> up;
-    for (std::size_t i = 0; i < level.size(); i += nodeCapacity) {
-      MatchList branch;
-      branch.kind = Kind::BRANCH;
-      std::size_t end = std::min(level.size(), i + nodeCapacity);
-      std::int32_t base = level[i].base;
-      for (std::size_t k = i; k < end; ++k) {
-        branch.children.push_back(level[k].node);
-        branch.finishes.push_back(checked::sub(level[k].last, base));
-      }
-      up.push_back({share(std::move(branch)), base, level[end - 1].last});
-    }
-    level = std::move(up);
-  }
-  return *level.front().node;
+  Builder b;
+  for (const MatchRange& r : ranges) b.add(r.start, r.finish);
+  return b.take();
 }
 
 std::int32_t getFinishIdx(const MatchList& node) {
-  return checked::at(node.finishes, checked::dec(count(node.finishes)));
+  const MatchNode* n = N::of(node);
+  return N::finish(n, checked::dec(N::count(n)));
 }
 
 MatchRange getStart(const MatchList& list) {
-  const MatchList* node = &list;
-  while (node->kind == Kind::BRANCH) node = &child(*node, 0);
-  return checked::at(node->items, 0);
+  const MatchNode* node = N::of(list);
+  while (N::isBranch(node)) node = N::child(node, 0);
+  return N::item(node, 0);
 }
 
-MatchRange getLast(const MatchList& node, std::int32_t base) {
-  const MatchList* n = &node;
-  while (n->kind == Kind::BRANCH) {
-    std::int32_t last = checked::dec(count(n->finishes));
-    base = childBase(*n, base, last);
-    n = &child(*n, last);
-  }
-  return absolute(checked::at(n->items, checked::dec(checked::length(n->items.size()))), base);
-}
+MatchRange getLast(const MatchList& node, std::int32_t base) { return lastOf(N::of(node), base); }
 
 MatchRange helpNextMatch(const MatchList& list, std::int32_t idx) {
-  const MatchList* node = &list;
+  const MatchNode* node = N::of(list);
   std::int32_t base = 0;
   for (;;) {
-    std::int32_t i = BinSearch::equalOrMore(node->finishes, idx);
+    std::int32_t i = firstAtOrAbove(node, idx);
     if (i == -1) return none;
-    if (node->kind == Kind::LEAF) return absolute(checked::at(node->items, i), base);
+    if (!N::isBranch(node)) return absolute(N::item(node, i), base);
     if (i > 0) {
-      std::int32_t shift = checked::at(node->finishes, checked::dec(i));
+      std::int32_t shift = N::finish(node, checked::dec(i));
       base = checked::add(base, shift);
       idx = checked::sub(idx, shift);
     }
-    node = &child(*node, i);
+    node = N::child(node, i);
   }
 }
 
 MatchRange helpPrevMatch(const MatchList& node, std::int32_t base, std::int32_t idx) {
   // When the walk finds nothing, the answer is the last range of the child
   // just before the deepest child entered at an index above 0.
-  const MatchList* fallback = nullptr;
+  const MatchNode* fallback = nullptr;
   std::int32_t fallbackBase = 0;
-  const MatchList* n = &node;
+  const MatchNode* n = N::of(node);
   for (;;) {
-    std::int32_t i = BinSearch::equalOrMore(n->finishes, idx);
+    std::int32_t i = firstAtOrAbove(n, idx);
     if (i == -1) break;
-    if (n->kind == Kind::LEAF) {
-      const MatchRange& r = checked::at(n->items, i);
+    if (!N::isBranch(n)) {
+      MatchRange r = N::item(n, i);
       if (r.start < idx) return absolute(r, base);
-      if (i > 0) return absolute(checked::at(n->items, checked::dec(i)), base);
+      if (i > 0) return absolute(N::item(n, checked::dec(i)), base);
       break;
     }
     if (i > 0) {
-      fallback = &child(*n, checked::dec(i));
-      fallbackBase = childBase(*n, base, checked::dec(i));
-      std::int32_t shift = checked::at(n->finishes, checked::dec(i));
+      fallback = N::child(n, checked::dec(i));
+      fallbackBase = childBase(n, base, checked::dec(i));
+      std::int32_t shift = N::finish(n, checked::dec(i));
       base = checked::add(base, shift);
       idx = checked::sub(idx, shift);
     }
-    n = &child(*n, i);
+    n = N::child(n, i);
   }
-  return fallback ? getLast(*fallback, fallbackBase) : none;
+  return fallback ? lastOf(fallback, fallbackBase) : none;
 }
 
 std::int32_t size(const MatchList& list) {
   std::int32_t total = 0;
-  std::vector<const MatchList*> stack{&list};
+  std::vector<const MatchNode*> stack{N::of(list)};
   while (!stack.empty()) {
-    const MatchList* n = stack.back();
+    const MatchNode* n = stack.back();
     stack.pop_back();
-    if (n->kind == Kind::LEAF) {
-      total = checked::add(total, checked::length(n->items.size()));
+    if (N::isBranch(n)) {
+      stack.insert(stack.end(), N::children(n), N::children(n) + n->count);
     } else {
-      for (const auto& c : n->children) stack.push_back(c.get());
+      total = checked::add(total, N::count(n));
     }
   }
   return total;
@@ -289,22 +429,24 @@ std::int32_t prevMatch(const MatchList& list, std::int32_t cursorIdx, std::int32
 std::vector<MatchRange> toVector(const MatchList& list) {
   std::vector<MatchRange> out;
   struct Frame {
-    const MatchList* node;
+    const MatchNode* node;
     std::int32_t base;
   };
-  std::vector<Frame> stack{{&list, 0}};
+  std::vector<Frame> stack{{N::of(list), 0}};
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
-    if (f.node->kind == Kind::LEAF) {
-      for (const MatchRange& r : f.node->items) out.push_back(absolute(r, f.base));
+    if (!N::isBranch(f.node)) {
+      for (std::int32_t i = 0; i < N::count(f.node); ++i) out.push_back(absolute(N::item(f.node, i), f.base));
       continue;
     }
-    for (std::int32_t i = checked::length(f.node->children.size()); i-- > 0;) {
-      stack.push_back({&child(*f.node, i), childBase(*f.node, f.base, i)});
+    for (std::int32_t i = f.node->count; i-- > 0;) {
+      stack.push_back({N::child(f.node, i), childBase(f.node, f.base, i)});
     }
   }
   return out;
 }
 
-}  // namespace quirn::PersistentVector
+}  // namespace PersistentVector
+
+}  // namespace quirn

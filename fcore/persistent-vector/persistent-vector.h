@@ -4,11 +4,18 @@
 // and along the leftmost path; the parent's base plus the parent's previous
 // finish for every other child), so a subtree never needs rewriting when
 // something is appended after it.
+//
+// A search can find a match every other byte, so a node is one block sized
+// to its entries: a header, then its finishes, then the starts of a leaf's
+// ranges or the pointers to a branch's children: a full leaf is 264 bytes
+// for 32 ranges, and the branches above add under half a byte per range.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <utility>
 #include <vector>
+
+#include "lib/base/checked.h"
 
 namespace quirn {
 
@@ -18,19 +25,80 @@ struct MatchRange {
   friend bool operator==(const MatchRange&, const MatchRange&) = default;
 };
 
-// One node of the tree; the list is its root.
-struct MatchList {
+struct MatchNodes;  // the node layout, private to the implementation
+
+namespace detail {
+// The header of a node's block; the entries follow it.
+struct MatchNode {
+  std::int32_t refs;  // one thread owns every value: a plain count
+  std::uint8_t branch;
+  std::uint8_t count;  // entries: 1 to 32
+};
+}  // namespace detail
+
+// A node of the tree, shared by every list that holds it; the list is its
+// root. Copies share the nodes.
+class MatchList {
+ public:
   enum class Kind : std::uint8_t { LEAF, BRANCH };
-  Kind kind = Kind::LEAF;
-  std::vector<MatchRange> items;                          // LEAF: the ranges
-  std::vector<std::shared_ptr<const MatchList>> children;  // BRANCH: the subtrees
-  // finishes[i]: the last finish of entry i (a range or a whole child).
-  std::vector<std::int32_t> finishes;
+
+  // Read-only positions of a node, bounds-checked.
+  class Positions {
+   public:
+    Positions(const std::int32_t* data, std::int32_t size) : data_(data), size_(size) {}
+    std::int32_t size() const { return size_; }
+    std::int32_t at(std::int32_t i) const {
+      checked::index(i, size_);
+      return data_[i];
+    }
+    const std::int32_t* begin() const { return data_; }
+    const std::int32_t* end() const { return data_ + size_; }
+
+   private:
+    const std::int32_t* data_;
+    std::int32_t size_;
+  };
+
+  // The empty list: a leaf without entries.
+  MatchList() = default;
+  MatchList(const MatchList& o) : node_(o.node_) { retain(node_); }
+  MatchList(MatchList&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+  MatchList& operator=(MatchList o) noexcept {
+    std::swap(node_, o.node_);
+    return *this;
+  }
+  ~MatchList() { release(node_); }
+
+  Kind kind() const { return node_ && node_->branch ? Kind::BRANCH : Kind::LEAF; }
+  // finishes[i]: the last finish of entry i (a range or a whole child),
+  // relative to the node's base.
+  Positions finishes() const;
+  // LEAF: the starts of its ranges, relative to the node's base; empty for a
+  // branch.
+  Positions starts() const;
+  // BRANCH: child i (Subscript outside the children).
+  MatchList child(std::int32_t i) const;
+
+ private:
+  friend struct MatchNodes;
+  explicit MatchList(detail::MatchNode* adopted) : node_(adopted) {}
+  static void retain(detail::MatchNode* n) {
+    if (n) ++n->refs;
+  }
+  static void release(detail::MatchNode* n) {
+    if (n && --n->refs == 0) destroy(n);
+  }
+  static void destroy(detail::MatchNode* n);
+
+  detail::MatchNode* node_ = nullptr;
 };
 
 namespace PersistentVector {
 
 constexpr std::int32_t nodeCapacity = 32;
+// The most levels a tree can have, with room to spare: 2^31 ranges make
+// 2^26 leaves, seven levels of nodes.
+constexpr std::int32_t maxHeight = 8;
 
 // The list without matches: a leaf with no entries.
 MatchList empty();
@@ -43,8 +111,46 @@ bool isInRange(const MatchList& list, std::int32_t idx);
 // start <= finish and start above the last finish.
 MatchList append(const MatchList& list, std::int32_t start, std::int32_t finish);
 
-// The list that appending the ranges one by one to the empty list gives,
-// built in one pass (the scan's bulk path). Same preconditions as append.
+// Builds, range by range, the list that appending the ranges one by one to
+// the empty list gives, making each node once when it is complete: the
+// scan's path, which holds no more than the finished nodes and one pending
+// node per level. Same preconditions as append.
+class Builder {
+ public:
+  Builder() = default;
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+  ~Builder();
+
+  void add(std::int32_t start, std::int32_t finish) {
+    Level& leaves = levels_[0];
+    if (leaves.count == nodeCapacity) carry(0);
+    starts_[leaves.count] = start;
+    leaves.finishes[leaves.count++] = finish;
+  }
+
+  // The list; the builder is left empty.
+  MatchList take();
+
+ private:
+  friend struct ::quirn::MatchNodes;
+  // The entries of a node not made yet, absolute: level 0 holds ranges
+  // (their starts in starts_), level k > 0 nodes of level k - 1.
+  struct Level {
+    std::int32_t count = 0;
+    std::int32_t before = 0;  // the last finish in front of the entries: the node's base
+    std::int32_t finishes[nodeCapacity];
+    detail::MatchNode* children[nodeCapacity];
+  };
+  // Makes the node of level k and puts it into level k + 1, closing first
+  // the full levels above it, the highest first.
+  void carry(std::int32_t k);
+
+  std::int32_t starts_[nodeCapacity];
+  Level levels_[maxHeight];
+};
+
+// The list of the ranges, built in one pass. Same preconditions as append.
 MatchList ofRanges(const std::vector<MatchRange>& ranges);
 
 // The node's last finish, relative to its base.

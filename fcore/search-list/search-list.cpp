@@ -66,8 +66,8 @@ class Scan {
   }
 
   // The scan loop; `start` is where the first attempt begins.
-  std::vector<MatchRange> run(std::int32_t start) {
-    std::vector<MatchRange> found;
+  MatchList run(std::int32_t start) {
+    PersistentVector::Builder found;
     std::int32_t s = start;
     for (;;) {
       s = nextCandidate(s);
@@ -80,7 +80,7 @@ class Scan {
         if (reachedEnd) break;  // the text ended inside the attempt
         s = checked::inc(s);
       } else {
-        found.push_back({s, lastFinal});
+        found.add(s, lastFinal);
         s = checked::inc(lastFinal);
         trailLow_ = std::max(trailLow_, s);
       }
@@ -88,7 +88,7 @@ class Scan {
       s = failLikeTrail(s);
     }
     touch(end_);
-    return found;
+    return found.take();
   }
 
   const LineGap& buffer() const { return moved_; }
@@ -481,15 +481,15 @@ Built build(const LineGap& buffer, const SearchDfa& dfa) {
   if (SearchDfa::isEmpty(dfa)) return {PersistentVector::empty(), buffer};
   LineGap b = LineGap::goToStart(buffer);
   Scan scan(b, b.textLength, dfa, true);
-  std::vector<MatchRange> found = scan.run(0);
-  return {PersistentVector::ofRanges(found), scan.buffer()};
+  MatchList found = scan.run(0);
+  return {std::move(found), scan.buffer()};
 }
 
 MatchList buildRange(const LineGap& buffer, std::int32_t finishIdx, const SearchDfa& dfa) {
   if (SearchDfa::isEmpty(dfa)) return PersistentVector::empty();
   std::int32_t end = finishIdx < buffer.textLength ? std::max(checked::inc(finishIdx), buffer.idx) : buffer.textLength;
   Scan scan(buffer, end, dfa, false);
-  return PersistentVector::ofRanges(scan.run(buffer.idx));
+  return scan.run(buffer.idx);
 }
 
 }  // namespace quirn::SearchList

@@ -1,7 +1,9 @@
 #include "fcore/persistent-vector/persistent-vector.h"
+#include "lib/base/failure.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,24 +27,33 @@ std::vector<MatchRange> spaced(std::int32_t n) {
   return out;
 }
 
+// A node's stored fields: its finishes, and a leaf's ranges (relative).
+std::vector<std::int32_t> finishes(const MatchList& n) { return {n.finishes().begin(), n.finishes().end()}; }
+std::vector<MatchRange> items(const MatchList& n) {
+  std::vector<MatchRange> out;
+  for (std::int32_t i = 0; i < n.starts().size(); ++i) out.push_back({n.starts().at(i), n.finishes().at(i)});
+  return out;
+}
+std::int32_t children(const MatchList& n) { return n.kind() == Kind::BRANCH ? n.finishes().size() : 0; }
+
 // The whole tree, stored fields and all, as text.
 std::string dump(const MatchList& n) {
   std::string out;
   struct Frame {
-    const MatchList* node;
-    std::size_t next;
+    MatchList node;
+    std::int32_t next;
   };
-  std::vector<Frame> stack{{&n, 0}};
+  std::vector<Frame> stack{{n, 0}};
   while (!stack.empty()) {
     Frame& f = stack.back();
-    const MatchList& node = *f.node;
+    const MatchList& node = f.node;
     if (f.next == 0) {
-      out += node.kind == Kind::LEAF ? "L{" : "B{";
-      for (std::int32_t x : node.finishes) out += std::to_string(x) + ",";
-      for (const MatchRange& r : node.items) out += "(" + std::to_string(r.start) + "," + std::to_string(r.finish) + ")";
+      out += node.kind() == Kind::LEAF ? "L{" : "B{";
+      for (std::int32_t x : finishes(node)) out += std::to_string(x) + ",";
+      for (const MatchRange& r : items(node)) out += "(" + std::to_string(r.start) + "," + std::to_string(r.finish) + ")";
     }
-    if (f.next < node.children.size()) {
-      const MatchList* c = node.children[f.next++].get();
+    if (f.next < children(node)) {
+      MatchList c = node.child(f.next++);
       stack.push_back({c, 0});
       continue;
     }
@@ -100,33 +111,33 @@ TEST(PersistentVector, IsInRangeAtTheEdges) {
 
 TEST(PersistentVector, TreeShapeAfter33And1025Appends) {
   MatchList l32 = listOf(spaced(32));
-  EXPECT_EQ(l32.kind, Kind::LEAF);
-  EXPECT_EQ(l32.items.size(), 32u);
+  EXPECT_EQ(l32.kind(), Kind::LEAF);
+  EXPECT_EQ(items(l32).size(), 32u);
 
   MatchList l33 = PV::append(l32, 320, 322);
-  ASSERT_EQ(l33.kind, Kind::BRANCH);
-  EXPECT_EQ(l33.finishes, (std::vector<std::int32_t>{312, 322}));
-  ASSERT_EQ(l33.children.size(), 2u);
-  EXPECT_EQ(l33.children[0]->items.size(), 32u);
+  ASSERT_EQ(l33.kind(), Kind::BRANCH);
+  EXPECT_EQ(finishes(l33), (std::vector<std::int32_t>{312, 322}));
+  ASSERT_EQ(children(l33), 2);
+  EXPECT_EQ(items(l33.child(0)).size(), 32u);
   // The 33rd range relative to the 32nd's finish (312).
-  EXPECT_EQ(l33.children[1]->items, (std::vector<MatchRange>{{8, 10}}));
-  EXPECT_EQ(l33.children[1]->finishes, (std::vector<std::int32_t>{10}));
+  EXPECT_EQ(items(l33.child(1)), (std::vector<MatchRange>{{8, 10}}));
+  EXPECT_EQ(finishes(l33.child(1)), (std::vector<std::int32_t>{10}));
   // The old list is shared, not changed.
-  EXPECT_EQ(l33.children[0]->items, l32.items);
+  EXPECT_EQ(items(l33.child(0)), items(l32));
   EXPECT_EQ(PV::toVector(l32), spaced(32));
 
   MatchList l1025 = listOf(spaced(1025));
-  ASSERT_EQ(l1025.kind, Kind::BRANCH);
-  ASSERT_EQ(l1025.children.size(), 2u);
-  const MatchList& full = *l1025.children[0];
-  const MatchList& rest = *l1025.children[1];
-  ASSERT_EQ(full.kind, Kind::BRANCH);
-  ASSERT_EQ(full.children.size(), 32u);
-  for (const auto& leaf : full.children) EXPECT_EQ(leaf->items.size(), 32u);
-  ASSERT_EQ(rest.kind, Kind::BRANCH);
-  ASSERT_EQ(rest.children.size(), 1u);
-  EXPECT_EQ(rest.children[0]->items.size(), 1u);
-  EXPECT_EQ(l1025.finishes, (std::vector<std::int32_t>{10232, 10242}));
+  ASSERT_EQ(l1025.kind(), Kind::BRANCH);
+  ASSERT_EQ(children(l1025), 2);
+  const MatchList full = l1025.child(0);
+  const MatchList rest = l1025.child(1);
+  ASSERT_EQ(full.kind(), Kind::BRANCH);
+  ASSERT_EQ(children(full), 32);
+  for (std::int32_t i = 0; i < 32; ++i) EXPECT_EQ(items(full.child(i)).size(), 32u);
+  ASSERT_EQ(rest.kind(), Kind::BRANCH);
+  ASSERT_EQ(children(rest), 1);
+  EXPECT_EQ(items(rest.child(0)).size(), 1u);
+  EXPECT_EQ(finishes(l1025), (std::vector<std::int32_t>{10232, 10242}));
   EXPECT_EQ(PV::toVector(l1025), spaced(1025));
 }
 
@@ -147,9 +158,45 @@ TEST(PersistentVector, AppendLeavesTheOldListIntact) {
 }
 
 TEST(PersistentVector, BulkBuildHasTheShapeOfAppends) {
-  for (std::int32_t n : {0, 1, 31, 32, 33, 64, 1023, 1024, 1025, 2049, 32769}) {
+  for (std::int32_t n : {0, 1, 31, 32, 33, 64, 1023, 1024, 1025, 2049, 32768, 32769}) {
     std::vector<MatchRange> r = spaced(n);
     EXPECT_EQ(dump(PV::ofRanges(r)), dump(listOf(r))) << n;
+  }
+}
+
+// A builder dropped halfway (a scan that raised) gives back its pending nodes
+// (the sanitizer build checks for leaks); after take() it starts afresh.
+TEST(PersistentVector, BuilderDroppedHalfwayOrReused) {
+  {
+    PV::Builder dropped;
+    for (const MatchRange& r : spaced(2000)) dropped.add(r.start, r.finish);
+  }
+  PV::Builder b;
+  for (const MatchRange& r : spaced(1100)) b.add(r.start, r.finish);
+  MatchList first = b.take();
+  std::vector<MatchRange> later = {{5, 6}, {9, 9}};
+  for (const MatchRange& r : later) b.add(r.start, r.finish);
+  EXPECT_EQ(dump(b.take()), dump(listOf(later)));
+  EXPECT_EQ(PV::toVector(first), spaced(1100));
+  EXPECT_TRUE(PV::isEmpty(b.take()));
+}
+
+TEST(PersistentVector, ReadsPastTheEntriesRaiseSubscript) {
+  MatchList leaf = listOf({{1, 2}});
+  const std::function<void()> reads[] = {
+      [] { PV::getStart(PV::empty()); },
+      [] { PV::getLast(PV::empty(), 0); },
+      [] { PV::getFinishIdx(PV::empty()); },
+      [&] { leaf.child(0); },
+      [&] { leaf.finishes().at(1); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE();
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), FailKind::Subscript);
+    }
   }
 }
 

@@ -10,8 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -233,6 +236,86 @@ void scanManyMatches(benchmark::State& state) {
   state.counters["matches"] = matches;
 }
 
+// Long and adversarial patterns: each is compiled, or refused, within the
+// compiler's fixed allowance. "peak_MB" is the growth of a child process's
+// peak resident set over one compile.
+struct LongPattern {
+  const char* name;
+  std::string pattern;
+};
+
+std::string repeated(const std::string& unit, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+std::vector<LongPattern> longPatterns() {
+  const std::size_t limit = static_cast<std::size_t>(CaseSensitiveDfa::maxPatternLength);
+  std::string nestedStars = "a";
+  for (int i = 0; i < 3000; ++i) nestedStars = "(a|" + nestedStars + ")*";
+  return {
+      {"StarsX20000", repeated("a*", 20000)},
+      {"OptionalClassX10000", repeated("[ab]?", 10000)},
+      {"PlusX3000", repeated(".+", 3000)},
+      {"NestedStars", nestedStars},
+      {"Alternatives", repeated("a|", limit / 2 - 1) + "b"},
+      {"NestedGroups", std::string(limit / 2 - 1, '(') + "a" + std::string(limit / 2 - 1, ')')},
+      {"Literal", repeated("x", limit)},
+      {"NegatedClasses", repeated("[^a]", limit / 4)},
+      {"PastTheLength", repeated("x", limit + 1)},
+  };
+}
+
+double compilePeakMB(const std::string& pattern) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  pid_t child = fork();
+  if (child < 0) std::abort();
+  if (child == 0) {
+    // Free memory goes back first, so that the compile cannot reuse it
+    // unseen; then the peak is reset to the resident set.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    std::int64_t before = bench::procStatusBytes("VmRSS:");
+    SearchDfa d = CaseSensitiveDfa::fromString(pattern);
+    benchmark::DoNotOptimize(d);
+    double mb = static_cast<double>(bench::procStatusBytes("VmHWM:") - before) / (1024.0 * 1024.0);
+    if (write(fds[1], &mb, sizeof mb) != sizeof mb) _exit(1);
+    _exit(0);
+  }
+  double mb = -1;
+  if (read(fds[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+  close(fds[0]);
+  close(fds[1]);
+  waitpid(child, nullptr, 0);
+  return mb;
+}
+
+void longCompileBench(benchmark::State& state, const std::string& pattern) {
+  std::int32_t states = 0;
+  for (auto _ : state) {
+    SearchDfa d = CaseSensitiveDfa::fromString(pattern);
+    states = SearchDfa::size(d);
+    benchmark::DoNotOptimize(d);
+  }
+  state.counters["states"] = states;
+  state.counters["bytes"] = static_cast<double>(pattern.size());
+  state.counters["peak_MB"] = compilePeakMB(pattern);
+}
+
+int registerLong() {
+  for (LongPattern& p : longPatterns()) {
+    benchmark::RegisterBenchmark((std::string("Search/Compile/Long/") + p.name).c_str(), longCompileBench,
+                                 std::move(p.pattern))
+        ->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}
+
 int registerAll() {
   for (const Pattern& p : patterns) {
     benchmark::RegisterBenchmark((std::string("Search/Compile/") + p.name).c_str(), compileBench, std::string(p.pattern),
@@ -257,6 +340,7 @@ int registerAll() {
 }
 
 const int registered = registerAll();
+const int registeredLong = registerLong();
 
 }  // namespace
 }  // namespace quirn

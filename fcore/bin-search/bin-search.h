@@ -34,12 +34,12 @@ std::int32_t forwardLinearSearch(const Vec& v, std::int32_t x, std::int32_t star
   }
 }
 
-// Last index at or before `start` whose element is below x; -1 when the
-// start of the vector is reached first.
+// Last index at or before `start` whose element is below x. The walk reads
+// every index it passes, so one that runs past the start of the vector
+// raises Subscript: equalOrLess asks for its precondition.
 template <class Vec>
 std::int32_t reverseLinearSearch(const Vec& v, std::int32_t x, std::int32_t start) {
   for (std::int32_t i = start;; i = checked::dec(i)) {
-    if (i < 0) return -1;
     if (detail::get(v, i) < x) return i;
   }
 }
@@ -72,8 +72,9 @@ std::int32_t equalOrMore(const Vec& v, std::int32_t x) {
   return forwardLinearSearch(v, x, std::max(mid, 0));
 }
 
-// An index of an element equal to x, else of the last element below x; -1
-// when the vector is empty or every element is above x.
+// An index of an element equal to x, else of the last element below x. The
+// vector must be non-empty with its first element at most x; otherwise
+// Subscript.
 template <class Vec>
 std::int32_t equalOrLess(const Vec& v, std::int32_t x) {
   std::int32_t mid;

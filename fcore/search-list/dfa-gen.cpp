@@ -7,11 +7,18 @@
 // plain construction: each leaf's bytes are computed once, bytes that every
 // leaf treats alike share one class (a state's successor is computed once per
 // class), equal follow sets are stored once, and states are found by hashing.
+//
+// The follow pairs, the class splitting and the subset construction can grow
+// with the square of the positions or faster. Each of these steps is paid for
+// from a fixed allowance of work and memory before it is taken, and a pattern
+// that runs out of it compiles to the empty automaton, like one past the
+// state cap; everything else is linear in the pattern.
 #include "fcore/search-list/dfa-gen.h"
 
 #include <algorithm>
-#include <list>
+#include <bit>
 #include <map>
+#include <new>
 
 #include "lib/base/checked.h"
 
@@ -57,44 +64,123 @@ namespace {
 using Kind = PatternTree::Kind;
 using Positions = std::vector<std::int32_t>;
 
-// Sets of positions while the tree is walked: ascending lists, so that the
-// union of a left and a right operand's set, whose elements all come before
-// the right one's, is a splice in constant time.
-using PositionList = std::list<std::int32_t>;
+// What the construction may still spend. Every step whose cost can grow
+// faster than the pattern is paid for before it is taken, so that a refused
+// pattern costs no more than the allowance.
+class Budget {
+ public:
+  Budget(std::int64_t work, std::int64_t bytes) : work_(work), bytes_(bytes) {}
+
+  // Takes the steps and bytes; false once either allowance is spent.
+  bool spend(std::int64_t work, std::int64_t bytes = 0) {
+    work_ -= work;
+    bytes_ -= bytes;
+    return work_ >= 0 && bytes_ >= 0;
+  }
+
+ private:
+  std::int64_t work_;
+  std::int64_t bytes_;
+};
+
+// The cost of sorting n elements, in steps.
+std::int64_t sortCost(std::size_t n) { return static_cast<std::int64_t>(n * std::bit_width(n)); }
+
+// A set of positions while the tree is walked: an ascending chain linked
+// through a successor array, so that the union of a left and a right
+// operand's sets (whose elements all come before the right one's) is a join
+// in constant time. A position is in at most one chain still in use, and a
+// join writes only the link after a chain's tail, so a chain reads the same
+// ever after: the walk keeps the follow pairs as pairs of chains.
+struct Chain {
+  std::int32_t head = -1;
+  std::int32_t tail = -1;
+  std::int32_t size = 0;
+};
+
+class Chains {
+ public:
+  explicit Chains(std::size_t slots) : next_(slots, -1) {}
+
+  Chain single(std::int32_t p) const {
+    checked::index(p, checked::length(next_.size()));
+    return {p, p, 1};
+  }
+  Chain join(Chain a, Chain b) {
+    if (a.size == 0) return b;
+    if (b.size == 0) return a;
+    next_[static_cast<std::size_t>(a.tail)] = b.head;
+    return {a.head, b.tail, checked::add(a.size, b.size)};
+  }
+  template <class F>
+  void forEach(Chain c, F f) const {
+    std::int32_t p = c.head;
+    for (std::int32_t k = 0; k < c.size; ++k) {
+      // Only a tree that holds a position twice can break a chain.
+      if (p < 0) checked::subscript();
+      f(p);
+      p = next_[static_cast<std::size_t>(p)];
+    }
+  }
+  void list(Chain c, Positions& out) const {
+    out.clear();
+    forEach(c, [&out](std::int32_t p) { out.push_back(p); });
+  }
+  Positions list(Chain c) const {
+    Positions out;
+    list(c, out);
+    return out;
+  }
+
+ private:
+  std::vector<std::int32_t> next_;
+};
 
 struct NodeSets {
   bool nullable = false;
-  PositionList first;
-  PositionList last;
+  Chain first;
+  Chain last;
 };
 
-PositionList joined(PositionList a, PositionList b) {
-  a.splice(a.end(), b);
-  return a;
+// One more than the highest leaf position.
+std::size_t slotsOf(const PatternTree& tree) {
+  std::int32_t last = 0;
+  for (const auto& n : tree.nodes) {
+    if (PatternTree::isLeaf(n.kind)) last = std::max(last, n.position);
+  }
+  return static_cast<std::size_t>(last) + 1;
 }
 
 // Walks the subtree under `top` children first, without recursion, and gives
-// every CONCAT and repetition's follow pairs to `follow(lastSet, firstSet)`.
-// A child's sets are dropped once its parent has used them.
+// every CONCAT and repetition's follow pairs to `follow(lastSet, firstSet)`;
+// nothing when `follow` refuses them. First sets are chained in `firsts`,
+// last sets in `lasts`.
 template <class Follow>
-NodeSets walk(const PatternTree& tree, std::int32_t top, Follow follow) {
-  std::vector<NodeSets> sets(tree.nodes.size());
-  // Takes a finished child's sets (checked::at would give a const view).
-  auto take = [&sets](std::int32_t i) {
-    checked::index(i, checked::length(sets.size()));
-    return std::move(sets[static_cast<std::size_t>(i)]);
-  };
+std::optional<NodeSets> walk(const PatternTree& tree, std::int32_t top, Chains& firsts, Chains& lasts,
+                             Follow follow) {
   struct Frame {
     std::int32_t node;
     bool expanded;
   };
   std::vector<Frame> stack{{top, false}};
+  // The sets of finished subtrees whose parent is not finished yet.
+  std::vector<NodeSets> done;
+  auto pop = [&done] {
+    if (done.empty()) checked::subscript();
+    NodeSets s = done.back();
+    done.pop_back();
+    return s;
+  };
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
     const PatternTree::Node& n = PatternTree::node(tree, f.node);
     bool binary = n.kind == Kind::CONCAT || n.kind == Kind::ALTERNATION;
-    if (!f.expanded && !PatternTree::isLeaf(n.kind)) {
+    if (PatternTree::isLeaf(n.kind)) {
+      done.push_back({false, firsts.single(n.position), lasts.single(n.position)});
+      continue;
+    }
+    if (!f.expanded) {
       stack.push_back({f.node, true});
       if (binary) {
         stack.push_back({n.right, false});
@@ -104,83 +190,116 @@ NodeSets walk(const PatternTree& tree, std::int32_t top, Follow follow) {
       }
       continue;
     }
-    NodeSets& out = sets[static_cast<std::size_t>(f.node)];
-    if (PatternTree::isLeaf(n.kind)) {
-      out.first = {n.position};
-      out.last = {n.position};
-      continue;
-    }
+    NodeSets out;
     if (binary) {
-      NodeSets l = take(n.left);
-      NodeSets r = take(n.right);
+      NodeSets r = pop();
+      NodeSets l = pop();
       if (n.kind == Kind::CONCAT) {
-        follow(l.last, r.first);
+        if (!follow(l.last, r.first)) return std::nullopt;
         out.nullable = l.nullable && r.nullable;
-        out.first = l.nullable ? joined(std::move(l.first), std::move(r.first)) : std::move(l.first);
-        out.last = r.nullable ? joined(std::move(l.last), std::move(r.last)) : std::move(r.last);
+        out.first = l.nullable ? firsts.join(l.first, r.first) : l.first;
+        out.last = r.nullable ? lasts.join(l.last, r.last) : r.last;
       } else {
         out.nullable = l.nullable || r.nullable;
-        out.first = joined(std::move(l.first), std::move(r.first));
-        out.last = joined(std::move(l.last), std::move(r.last));
+        out.first = firsts.join(l.first, r.first);
+        out.last = lasts.join(l.last, r.last);
       }
-      continue;
+    } else {
+      NodeSets c = pop();
+      if (n.kind != Kind::ZERO_OR_ONE && !follow(c.last, c.first)) return std::nullopt;
+      out.nullable = n.kind == Kind::ONE_OR_MORE ? c.nullable : true;
+      out.first = c.first;
+      out.last = c.last;
     }
-    NodeSets c = take(n.child);
-    if (n.kind != Kind::ZERO_OR_ONE) follow(c.last, c.first);
-    out.nullable = n.kind == Kind::ONE_OR_MORE ? c.nullable : true;
-    out.first = std::move(c.first);
-    out.last = std::move(c.last);
+    done.push_back(out);
   }
-  return std::move(sets[static_cast<std::size_t>(top)]);
+  return pop();
 }
 
+struct Sets {
+  bool nullable;
+  Positions first;
+  Positions last;
+};
+
+Sets setsOf(const PatternTree& tree, std::int32_t node) {
+  std::size_t slots = slotsOf(tree);
+  Chains firsts(slots), lasts(slots);
+  NodeSets s = *walk(tree, node, firsts, lasts, [](Chain, Chain) { return true; });
+  return {s.nullable, firsts.list(s.first), lasts.list(s.last)};
+}
+
+// Sets of positions are hashed as the sum of their elements' mixes, so that
+// a set's hash grows with it as it is collected, in any order.
+std::uint64_t mixOf(std::int32_t p) {
+  std::uint64_t x = (static_cast<std::uint32_t>(p) + 1) * 0x9e3779b97f4a7c15ull;
+  return x ^ (x >> 31);
+}
+std::uint64_t finish(std::uint64_t sum, std::size_t n) {
+  std::uint64_t h = sum ^ (n * 0xc2b2ae3d27d4eb4full);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 33);
+}
 std::uint64_t hashOf(const std::int32_t* p, std::size_t n) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= static_cast<std::uint32_t>(p[i]);
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
-  return h;
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += mixOf(p[i]);
+  return finish(sum, n);
 }
 
 // Sets of positions stored once each, found again by content.
 class SetStore {
  public:
-  std::int32_t count() const { return checked::length(starts_.size()); }
+  SetStore() = default;
+  // A store over positions laid out beforehand, whose sets are ranges of
+  // them registered with addRange.
+  explicit SetStore(Positions items) : items_(std::move(items)) {}
+
+  std::int32_t count() const { return checked::length(hashes_.size()); }
   const std::int32_t* data(std::int32_t id) const { return items_.data() + starts_[static_cast<std::size_t>(id)]; }
   std::size_t length(std::int32_t id) const { return lengths_[static_cast<std::size_t>(id)]; }
+  std::int32_t* items(std::size_t offset) { return items_.data() + offset; }
 
-  // The id of a set equal to `s`, or -1.
-  std::int32_t find(const Positions& s) const {
+  // The id of a set of n positions with hash h for which `equal(id)`, or -1.
+  template <class Equal>
+  std::int32_t find(std::uint64_t h, std::size_t n, Equal equal) const {
     if (slots_.empty()) return -1;
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(s.data(), s.size()) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       std::int32_t id = slots_[i];
       if (id == -1) return -1;
-      if (length(id) == s.size() && std::equal(s.begin(), s.end(), data(id))) return id;
+      if (hashes_[static_cast<std::size_t>(id)] == h && length(id) == n && equal(id)) return id;
     }
   }
 
-  std::int32_t add(const Positions& s) {
-    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
-    std::int32_t id = count();
-    starts_.push_back(items_.size());
-    lengths_.push_back(s.size());
-    items_.insert(items_.end(), s.begin(), s.end());
-    place(id);
-    return id;
+  // The id of the n values at s, added if new.
+  std::int32_t intern(const std::int32_t* s, std::size_t n) {
+    std::uint64_t h = hashOf(s, n);
+    std::int32_t id = find(h, n, [&](std::int32_t e) { return std::equal(s, s + n, data(e)); });
+    return id != -1 ? id : add(s, n, h);
   }
 
-  std::int32_t intern(const Positions& s) {
-    std::int32_t id = find(s);
-    return id != -1 ? id : add(s);
+  // Adds a copy of the n values at s, with hash h.
+  std::int32_t add(const std::int32_t* s, std::size_t n, std::uint64_t h) {
+    std::size_t offset = items_.size();
+    items_.insert(items_.end(), s, s + n);
+    return addRange(offset, n, h);
+  }
+  // Adds the n values already held at `offset`, with hash h.
+  std::int32_t addRange(std::size_t offset, std::size_t n, std::uint64_t h) {
+    if ((hashes_.size() + 1) * 2 > slots_.size()) grow();
+    std::int32_t id = count();
+    starts_.push_back(offset);
+    lengths_.push_back(n);
+    hashes_.push_back(h);
+    place(id);
+    return id;
   }
 
  private:
   void place(std::int32_t id) {
     std::size_t mask = slots_.size() - 1;
-    std::size_t i = hashOf(data(id), length(id)) & mask;
+    std::size_t i = hashes_[static_cast<std::size_t>(id)] & mask;
     while (slots_[i] != -1) i = (i + 1) & mask;
     slots_[i] = id;
   }
@@ -192,15 +311,24 @@ class SetStore {
   Positions items_;
   std::vector<std::size_t> starts_;
   std::vector<std::size_t> lengths_;
+  std::vector<std::uint64_t> hashes_;
   std::vector<std::int32_t> slots_;
 };
 
-// A set of byte values.
+// A set of byte values (or of byte class numbers).
 struct ByteSet {
   std::array<std::uint64_t, 4> words{};
   void set(unsigned c) { words[c >> 6] |= std::uint64_t{1} << (c & 63); }
   void reset(unsigned c) { words[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
   bool test(unsigned c) const { return (words[c >> 6] >> (c & 63)) & 1; }
+  bool any() const { return (words[0] | words[1] | words[2] | words[3]) != 0; }
+  // Calls f with every member, ascending.
+  template <class F>
+  void forEach(F f) const {
+    for (unsigned i = 0; i < 4; ++i) {
+      for (std::uint64_t w = words[i]; w != 0; w &= w - 1) f(i * 64 + static_cast<unsigned>(std::countr_zero(w)));
+    }
+  }
   void flip() {
     for (auto& w : words) w = ~w;
   }
@@ -260,23 +388,316 @@ ByteSet bytesOfLeaf(const PatternTree::Node& n, EqualBytes<Compare>& equal) {
   return b;
 }
 
+// The follow set of every position, laid out by position. A set is sorted
+// and stored, once for all positions that share it, when the construction
+// first meets its position: a long pattern's automaton may reach few of them.
+class FollowSets {
+ public:
+  static constexpr std::int32_t unknown = -2;
+
+  // The id of position p's set in `sets()`, -1 for the empty set; `unknown`
+  // once sorting it would pass the budget.
+  std::int32_t idOf(std::int32_t p, Budget& budget) {
+    std::int32_t& id = ids_[static_cast<std::size_t>(p)];
+    if (id != unknown) return id;
+    std::size_t offset = begin_[static_cast<std::size_t>(p)];
+    std::int32_t* row = sets_.items(offset);
+    std::size_t n = end_[static_cast<std::size_t>(p)] - offset;
+    if (n == 0) return id = -1;
+    if (!std::is_sorted(row, row + n)) {
+      if (!budget.spend(sortCost(n))) return unknown;
+      std::sort(row, row + n);
+    }
+    n = static_cast<std::size_t>(std::unique(row, row + n) - row);
+    std::uint64_t h = hashOf(row, n);
+    id = sets_.find(h, n, [&](std::int32_t e) { return std::equal(row, row + n, sets_.data(e)); });
+    if (id == -1) id = sets_.addRange(offset, n, h);
+    return id;
+  }
+  const SetStore& sets() const { return sets_; }
+  const Positions& start() const { return start_; }
+
+  // The walk records each CONCAT and repetition's pair of chains, paying
+  // for the follow pairs they stand for; nothing past the budget.
+  static std::optional<FollowSets> of(const PatternTree& tree, std::size_t slots, Budget& budget);
+
+ private:
+  std::vector<std::size_t> begin_;  // per position, its set's range in sets_
+  std::vector<std::size_t> end_;
+  std::vector<std::int32_t> ids_;
+  SetStore sets_;
+  Positions start_;
+};
+
+std::optional<FollowSets> FollowSets::of(const PatternTree& tree, std::size_t slots, Budget& budget) {
+  const std::int32_t last = checked::dec(checked::length(slots));
+  Chains firsts(slots), lasts(slots);
+  std::vector<std::pair<Chain, Chain>> products;
+  std::optional<NodeSets> root = walk(tree, tree.root, firsts, lasts, [&](Chain from, Chain to) {
+    std::int64_t pairs = std::int64_t{from.size} * to.size;
+    if (!budget.spend(4 * std::int64_t{from.size} + to.size + 2 * pairs, 4 * pairs)) return false;
+    products.emplace_back(from, to);
+    return true;
+  });
+  if (!root) return std::nullopt;
+
+  // The end marker's follow set is {0}, whatever the tree says.
+  FollowSets out;
+  std::vector<std::size_t>& begin = out.begin_;
+  begin.assign(slots + 1, 0);
+  for (const auto& [from, to] : products) {
+    lasts.forEach(from, [&, n = to.size](std::int32_t p) {
+      if (p != last) begin[static_cast<std::size_t>(p) + 1] += static_cast<std::size_t>(n);
+    });
+  }
+  begin[slots] += 1;
+  for (std::size_t p = 1; p <= slots; ++p) begin[p] += begin[p - 1];
+  Positions items(begin[slots]);
+  out.end_.assign(begin.begin(), begin.end() - 1);
+  Positions to;
+  for (const auto& product : products) {
+    firsts.list(product.second, to);
+    lasts.forEach(product.first, [&](std::int32_t p) {
+      if (p == last) return;
+      std::size_t& e = out.end_[static_cast<std::size_t>(p)];
+      std::copy(to.begin(), to.end(), items.begin() + static_cast<std::ptrdiff_t>(e));
+      e += to.size();
+    });
+  }
+  items[out.end_[static_cast<std::size_t>(last)]++] = 0;
+  out.sets_ = SetStore(std::move(items));
+  out.ids_.assign(slots, unknown);
+  out.start_ = firsts.list(root->first);
+  std::sort(out.start_.begin(), out.start_.end());
+  return out;
+}
+
+// The classes of bytes that no position tells apart, and for each position
+// the classes it matches.
+struct ByteClasses {
+  std::int32_t count = 0;
+  std::array<std::int32_t, 256> classOf{};
+  std::vector<std::int32_t> setOf;  // per position: its entry in `matches`
+  std::vector<ByteSet> matches;     // per distinct byte set: the classes it holds
+};
+
+template <class Compare>
+std::optional<ByteClasses> byteClassesOf(const PatternTree& tree, std::size_t slots, Budget& budget) {
+  const std::size_t last = slots - 1;
+  std::vector<std::int32_t> leafOf(slots, -1);
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const auto& n = tree.nodes[i];
+    if (!PatternTree::isLeaf(n.kind)) continue;
+    checked::index(n.position, checked::length(slots));
+    leafOf[static_cast<std::size_t>(n.position)] = static_cast<std::int32_t>(i);
+  }
+  ByteClasses out;
+  out.setOf.assign(slots, -1);
+  std::vector<ByteSet> distinct;
+  {
+    EqualBytes<Compare> equal;
+    std::map<std::array<std::uint64_t, 4>, std::int32_t> ids;
+    for (std::size_t p = 1; p < slots; ++p) {
+      ByteSet b;
+      if (p == last) {
+        b.set(0);
+      } else if (leafOf[p] != -1) {
+        b = bytesOfLeaf<Compare>(tree.nodes[static_cast<std::size_t>(leafOf[p])], equal);
+      }
+      auto [it, fresh] = ids.emplace(b.words, checked::length(distinct.size()));
+      if (fresh) distinct.push_back(b);
+      out.setOf[p] = it->second;
+    }
+  }
+  if (!budget.spend(std::int64_t{256} * checked::length(distinct.size()))) return std::nullopt;
+
+  // Each byte's signature: which of the distinct sets hold it (exact while
+  // there are at most 64 of them; otherwise refined set by set). Classes are
+  // numbered in the order their first byte is met going from byte 255 down,
+  // the order in which the construction meets them.
+  std::array<std::uint64_t, 256> signature{};
+  if (distinct.size() <= 64) {
+    for (std::size_t j = 0; j < distinct.size(); ++j) {
+      for (unsigned c = 0; c < 256; ++c) signature[c] |= std::uint64_t{distinct[j].test(c)} << j;
+    }
+  } else {
+    std::int32_t refined = 1;
+    for (const ByteSet& b : distinct) {
+      std::vector<std::int32_t> split(static_cast<std::size_t>(refined) * 2, -1);
+      std::int32_t next = 0;
+      for (unsigned c = 0; c < 256; ++c) {
+        std::size_t key = static_cast<std::size_t>(signature[c]) * 2 + b.test(c);
+        if (split[key] == -1) split[key] = next++;
+        signature[c] = static_cast<std::uint64_t>(split[key]);
+      }
+      refined = next;
+    }
+  }
+  std::array<std::uint64_t, 512> slotKey{};
+  std::array<std::int32_t, 512> slotClass;
+  slotClass.fill(-1);
+  for (int c = 255; c >= 0; --c) {
+    std::uint64_t key = signature[static_cast<std::size_t>(c)];
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 55);
+    while (slotClass[i] != -1 && slotKey[i] != key) i = (i + 1) & 511;
+    if (slotClass[i] == -1) {
+      slotKey[i] = key;
+      slotClass[i] = out.count++;
+    }
+    out.classOf[static_cast<std::size_t>(c)] = slotClass[i];
+  }
+  std::vector<unsigned> representative(static_cast<std::size_t>(out.count));
+  for (int c = 255; c >= 0; --c) {
+    representative[static_cast<std::size_t>(out.classOf[static_cast<std::size_t>(c)])] = static_cast<unsigned>(c);
+  }
+  if (!budget.spend(std::int64_t{out.count} * checked::length(distinct.size()))) return std::nullopt;
+  out.matches.resize(distinct.size());
+  for (std::size_t j = 0; j < distinct.size(); ++j) {
+    for (std::int32_t k = 0; k < out.count; ++k) {
+      if (distinct[j].test(representative[static_cast<std::size_t>(k)])) out.matches[j].set(static_cast<unsigned>(k));
+    }
+  }
+  return out;
+}
+
+template <class Compare>
+SearchDfa construct(const PatternTree& tree, std::int32_t maxStates, Budget& budget) {
+  // Positions run from 1 to the end marker's, the highest. The arrays kept
+  // per position take about 48 bytes, the walk about 40 per node.
+  const std::size_t slots = slotsOf(tree);
+  if (!budget.spend(0, static_cast<std::int64_t>(48 * slots + 40 * tree.nodes.size()))) return SearchDfa::empty();
+  std::optional<FollowSets> follow = FollowSets::of(tree, slots, budget);
+  if (!follow) return SearchDfa::empty();
+  std::optional<ByteClasses> classes = byteClassesOf<Compare>(tree, slots, budget);
+  if (!classes) return SearchDfa::empty();
+  const std::int32_t classCount = classes->count;
+
+  // A position's behaviour is the classes it matches and where it leads;
+  // positions of one state that behave alike are looked at once. Each is
+  // found when a state first holds its position.
+  constexpr std::int32_t unknown = -2;
+  std::vector<std::int32_t> behaviour(slots, unknown);
+  behaviour[0] = -1;  // position 0 leads nowhere
+  SetStore behaviours;  // pairs: the entry of `matches`, the follow set
+  auto behaviourOf = [&](std::int32_t p) {
+    std::int32_t set = classes->setOf[static_cast<std::size_t>(p)];
+    if (!classes->matches[static_cast<std::size_t>(set)].any()) return -1;
+    std::int32_t fid = follow->idOf(p, budget);
+    if (fid < 0) return fid;
+    const std::int32_t pair[] = {set, fid};
+    return behaviours.intern(pair, 2);
+  };
+
+  // The subset construction. A state's targets are kept per class; the rows
+  // are written once every state is known.
+  const SetStore& followSets = follow->sets();
+  SetStore states;
+  states.add(follow->start().data(), follow->start().size(), hashOf(follow->start().data(), follow->start().size()));
+  std::vector<std::int32_t> targets;
+  std::vector<std::int32_t> seenBehaviour;
+  std::vector<std::int32_t> seenFollow;
+  std::vector<std::int32_t> seenPosition(slots, -1);
+  std::vector<std::int32_t> present;
+  std::vector<std::vector<std::int32_t>> byClass(static_cast<std::size_t>(classCount));
+  Positions u(slots + 1);  // a set of positions, and room for one more write
+  std::int32_t stamp = 0;
+  for (std::int32_t s = 0; s < states.count(); ++s) {
+    present.clear();
+    const std::int32_t* ps = states.data(s);
+    for (std::size_t i = 0, n = states.length(s); i < n; ++i) {
+      std::int32_t& b = behaviour[static_cast<std::size_t>(ps[i])];
+      if (b == unknown) {
+        b = behaviourOf(ps[i]);
+        if (b == unknown) return SearchDfa::empty();
+        seenBehaviour.resize(static_cast<std::size_t>(behaviours.count()), -1);
+        seenFollow.resize(static_cast<std::size_t>(followSets.count()), -1);
+      }
+      if (b == -1 || seenBehaviour[static_cast<std::size_t>(b)] == s) continue;
+      seenBehaviour[static_cast<std::size_t>(b)] = s;
+      present.push_back(b);
+    }
+    // The follow sets that each class leads to.
+    if (!budget.spend(64 + std::int64_t{4} * classCount)) return SearchDfa::empty();
+    for (auto& l : byClass) l.clear();
+    for (std::int32_t b : present) {
+      const std::int32_t* pair = behaviours.data(b);
+      const ByteSet& m = classes->matches[static_cast<std::size_t>(pair[0])];
+      std::int64_t pushed = 0;
+      m.forEach([&, fid = pair[1]](unsigned k) {
+        byClass[k].push_back(fid);
+        ++pushed;
+      });
+      if (!budget.spend(pushed)) return SearchDfa::empty();
+    }
+    for (std::int32_t k = 0; k < classCount; ++k) {
+      // The union U of the follow sets, marked with the stamp in
+      // seenPosition. Each position is written unconditionally and kept
+      // when new: this loop is most of the construction's work.
+      stamp = checked::inc(stamp);
+      std::size_t size = 0;
+      std::uint64_t sum = 0;
+      for (std::int32_t fid : byClass[static_cast<std::size_t>(k)]) {
+        if (seenFollow[static_cast<std::size_t>(fid)] == stamp) continue;
+        seenFollow[static_cast<std::size_t>(fid)] = stamp;
+        const std::int32_t* f = followSets.data(fid);
+        std::size_t n = followSets.length(fid);
+        if (!budget.spend(static_cast<std::int64_t>(n))) return SearchDfa::empty();
+        for (std::size_t i = 0; i < n; ++i) {
+          std::int32_t& seen = seenPosition[static_cast<std::size_t>(f[i])];
+          std::uint64_t fresh = seen != stamp;
+          seen = stamp;
+          u[size] = f[i];
+          size += fresh;
+          sum += mixOf(f[i]) & (0 - fresh);
+        }
+      }
+      if (size == 0) {
+        targets.push_back(-1);
+        continue;
+      }
+      // U is found among the states by its hash and its marks, unsorted.
+      if (!budget.spend(16 + static_cast<std::int64_t>(size))) return SearchDfa::empty();
+      std::uint64_t h = finish(sum, size);
+      std::int32_t t = states.find(h, size, [&](std::int32_t e) {
+        const std::int32_t* d = states.data(e);
+        return std::all_of(d, d + size,
+                           [&](std::int32_t p) { return seenPosition[static_cast<std::size_t>(p)] == stamp; });
+      });
+      if (t == -1) {
+        if (states.count() == maxStates) return SearchDfa::empty();
+        // A new state holds its positions, its targets and, in the end, its row.
+        std::int64_t bytes = static_cast<std::int64_t>(8 * size + 4 * static_cast<std::size_t>(classCount) +
+                                                       sizeof(SearchDfa::Row) + 32);
+        if (!budget.spend(sortCost(size), bytes)) return SearchDfa::empty();
+        std::sort(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(size));
+        t = states.add(u.data(), size, h);
+      }
+      targets.push_back(t);
+    }
+  }
+  std::vector<SearchDfa::Row> rows(static_cast<std::size_t>(states.count()));
+  for (std::size_t s = 0; s < rows.size(); ++s) {
+    const std::int32_t* t = targets.data() + s * static_cast<std::size_t>(classCount);
+    for (std::size_t c = 0; c < 256; ++c) rows[s][c] = t[classes->classOf[c]];
+  }
+  return SearchDfa::ofRows(std::move(rows));
+}
+
 }  // namespace
 
 template <class Compare>
 bool MakeDfaGen<Compare>::isNullable(const PatternTree& tree, std::int32_t node) {
-  return walk(tree, node, [](const PositionList&, const PositionList&) {}).nullable;
+  return setsOf(tree, node).nullable;
 }
 
 template <class Compare>
 std::vector<std::int32_t> MakeDfaGen<Compare>::firstpos(const PatternTree& tree, std::int32_t node) {
-  PositionList l = walk(tree, node, [](const PositionList&, const PositionList&) {}).first;
-  return {l.begin(), l.end()};
+  return setsOf(tree, node).first;
 }
 
 template <class Compare>
 std::vector<std::int32_t> MakeDfaGen<Compare>::lastpos(const PatternTree& tree, std::int32_t node) {
-  PositionList l = walk(tree, node, [](const PositionList&, const PositionList&) {}).last;
-  return {l.begin(), l.end()};
+  return setsOf(tree, node).last;
 }
 
 template <class Compare>
@@ -289,180 +710,28 @@ bool MakeDfaGen<Compare>::isFinal(const SearchDfa& dfa, std::int32_t state) {
   return nextState(dfa, state, 0) != -1;
 }
 
+// Running out of memory is one more way to exceed the allowance: the
+// pattern matches nothing, and no std exception leaves the compiler.
 template <class Compare>
 SearchDfa MakeDfaGen<Compare>::fromString(std::string_view pattern) {
-  std::optional<ParseDfa::Parsed> parsed = ParseDfa::parse(pattern, 0);
-  if (!parsed) return SearchDfa::empty();
-  return fromTree(augment(std::move(*parsed)));
+  if (pattern.size() > static_cast<std::size_t>(maxPatternLength)) return SearchDfa::empty();
+  try {
+    std::optional<ParseDfa::Parsed> parsed = ParseDfa::parse(pattern, 0);
+    if (!parsed) return SearchDfa::empty();
+    return fromTree(augment(std::move(*parsed)));
+  } catch (const std::bad_alloc&) {
+    return SearchDfa::empty();
+  }
 }
 
 template <class Compare>
 SearchDfa MakeDfaGen<Compare>::fromTree(const PatternTree& augmented) {
-  // The leaves by position; the end marker holds the highest one.
-  std::int32_t last = 0;
-  for (const auto& n : augmented.nodes) {
-    if (PatternTree::isLeaf(n.kind)) last = std::max(last, n.position);
+  try {
+    Budget budget(maxWork, maxMemory);
+    return construct<Compare>(augmented, maxStates, budget);
+  } catch (const std::bad_alloc&) {
+    return SearchDfa::empty();
   }
-  const std::size_t slots = static_cast<std::size_t>(last) + 1;
-  std::vector<std::int32_t> leafOf(slots, -1);
-  for (std::size_t i = 0; i < augmented.nodes.size(); ++i) {
-    const auto& n = augmented.nodes[i];
-    if (!PatternTree::isLeaf(n.kind)) continue;
-    checked::index(n.position, checked::length(slots));
-    leafOf[static_cast<std::size_t>(n.position)] = static_cast<std::int32_t>(i);
-  }
-
-  // Follow sets.
-  std::vector<Positions> follow(slots);
-  NodeSets rootSets = walk(augmented, augmented.root, [&follow](const PositionList& from, const PositionList& to) {
-    for (std::int32_t p : from) {
-      Positions& f = follow[static_cast<std::size_t>(p)];
-      f.insert(f.end(), to.begin(), to.end());
-    }
-  });
-  follow[static_cast<std::size_t>(last)] = {0};
-  SetStore followSets;
-  std::vector<std::int32_t> followId(slots, -1);
-  for (std::size_t p = 1; p < slots; ++p) {
-    Positions& f = follow[p];
-    std::sort(f.begin(), f.end());
-    f.erase(std::unique(f.begin(), f.end()), f.end());
-    if (!f.empty()) followId[p] = followSets.intern(f);
-    Positions().swap(f);
-  }
-
-  // The bytes each position matches, and the classes of bytes that no
-  // position tells apart.
-  std::vector<ByteSet> bytes(slots);
-  {
-    EqualBytes<Compare> equal;
-    for (std::size_t p = 1; p < slots; ++p) {
-      if (leafOf[p] == -1) continue;
-      bytes[p] = bytesOfLeaf<Compare>(augmented.nodes[static_cast<std::size_t>(leafOf[p])], equal);
-    }
-  }
-  bytes[static_cast<std::size_t>(last)] = {};
-  bytes[static_cast<std::size_t>(last)].set(0);
-  // Classes are numbered in the order their first byte is met going from
-  // byte 255 down, the order in which the construction meets them.
-  std::array<std::int32_t, 256> classOf{};
-  std::int32_t classes = 0;
-  {
-    std::map<std::array<std::uint64_t, 4>, ByteSet> unique;
-    for (std::size_t p = 1; p < slots; ++p) unique.emplace(bytes[p].words, bytes[p]);
-    std::vector<ByteSet> distinct;
-    for (const auto& entry : unique) distinct.push_back(entry.second);
-    // Each byte's signature: which of the distinct sets hold it (exact
-    // while there are at most 64 of them; otherwise refined set by set).
-    std::array<std::uint64_t, 256> signature{};
-    if (distinct.size() <= 64) {
-      for (std::size_t j = 0; j < distinct.size(); ++j) {
-        for (unsigned c = 0; c < 256; ++c) signature[c] |= std::uint64_t{distinct[j].test(c)} << j;
-      }
-    } else {
-      std::int32_t refined = 1;
-      for (const ByteSet& b : distinct) {
-        std::vector<std::int32_t> split(static_cast<std::size_t>(refined) * 2, -1);
-        std::int32_t next = 0;
-        for (unsigned c = 0; c < 256; ++c) {
-          std::size_t key = static_cast<std::size_t>(signature[c]) * 2 + b.test(c);
-          if (split[key] == -1) split[key] = next++;
-          signature[c] = static_cast<std::uint64_t>(split[key]);
-        }
-        refined = next;
-      }
-    }
-    std::array<std::uint64_t, 512> slotKey{};
-    std::array<std::int32_t, 512> slotClass;
-    slotClass.fill(-1);
-    for (int c = 255; c >= 0; --c) {
-      std::uint64_t key = signature[static_cast<std::size_t>(c)];
-      std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 55);
-      while (slotClass[i] != -1 && slotKey[i] != key) i = (i + 1) & 511;
-      if (slotClass[i] == -1) {
-        slotKey[i] = key;
-        slotClass[i] = classes++;
-      }
-      classOf[static_cast<std::size_t>(c)] = slotClass[i];
-    }
-  }
-  std::vector<int> representative(static_cast<std::size_t>(classes), -1);
-  for (int c = 255; c >= 0; --c) representative[static_cast<std::size_t>(classOf[static_cast<std::size_t>(c)])] = c;
-
-  // A position's behaviour is the classes it matches and where it leads;
-  // positions of one state that behave alike are looked at once.
-  std::vector<std::int32_t> behaviour(slots, -1);
-  std::vector<std::pair<std::vector<bool>, std::int32_t>> behaviours;
-  std::map<std::pair<std::vector<bool>, std::int32_t>, std::int32_t> behaviourIds;
-  for (std::size_t p = 1; p < slots; ++p) {
-    if (followId[p] == -1) continue;  // leads nowhere
-    std::vector<bool> matches(static_cast<std::size_t>(classes));
-    bool any = false;
-    for (std::int32_t k = 0; k < classes; ++k) {
-      bool m = bytes[p].test(static_cast<unsigned>(representative[static_cast<std::size_t>(k)]));
-      matches[static_cast<std::size_t>(k)] = m;
-      any = any || m;
-    }
-    if (!any) continue;
-    auto key = std::make_pair(std::move(matches), followId[p]);
-    auto [it, fresh] = behaviourIds.emplace(key, checked::length(behaviours.size()));
-    if (fresh) behaviours.push_back(std::move(key));
-    behaviour[p] = it->second;
-  }
-
-  // The subset construction.
-  SetStore states;
-  Positions start(rootSets.first.begin(), rootSets.first.end());
-  std::sort(start.begin(), start.end());
-  states.add(start);
-  std::vector<SearchDfa::Row> rows;
-  std::vector<std::int32_t> seenBehaviour(behaviours.size(), -1);
-  std::vector<std::int32_t> seenFollow(static_cast<std::size_t>(followSets.count()), -1);
-  std::vector<std::int32_t> seenPosition(slots, -1);
-  std::vector<std::int32_t> present;
-  std::vector<std::int32_t> target(static_cast<std::size_t>(classes));
-  Positions u;
-  std::int32_t stamp = 0;
-  for (std::int32_t s = 0; s < states.count(); ++s) {
-    present.clear();
-    const std::int32_t* ps = states.data(s);
-    for (std::size_t i = 0, n = states.length(s); i < n; ++i) {
-      std::int32_t b = behaviour[static_cast<std::size_t>(ps[i])];
-      if (b == -1 || seenBehaviour[static_cast<std::size_t>(b)] == s) continue;
-      seenBehaviour[static_cast<std::size_t>(b)] = s;
-      present.push_back(b);
-    }
-    for (std::int32_t k = 0; k < classes; ++k) {
-      stamp = checked::inc(stamp);
-      u.clear();
-      for (std::int32_t b : present) {
-        const auto& [matches, fid] = behaviours[static_cast<std::size_t>(b)];
-        if (!matches[static_cast<std::size_t>(k)] || seenFollow[static_cast<std::size_t>(fid)] == stamp) continue;
-        seenFollow[static_cast<std::size_t>(fid)] = stamp;
-        const std::int32_t* f = followSets.data(fid);
-        for (std::size_t i = 0, n = followSets.length(fid); i < n; ++i) {
-          if (seenPosition[static_cast<std::size_t>(f[i])] == stamp) continue;
-          seenPosition[static_cast<std::size_t>(f[i])] = stamp;
-          u.push_back(f[i]);
-        }
-      }
-      std::int32_t& t = target[static_cast<std::size_t>(k)];
-      if (u.empty()) {
-        t = -1;
-        continue;
-      }
-      std::sort(u.begin(), u.end());
-      t = states.find(u);
-      if (t == -1) {
-        if (states.count() == maxStates) return SearchDfa::empty();
-        t = states.add(u);
-      }
-    }
-    SearchDfa::Row row;
-    for (std::size_t c = 0; c < 256; ++c) row[c] = target[static_cast<std::size_t>(classOf[c])];
-    rows.push_back(row);
-  }
-  return SearchDfa::ofRows(std::move(rows));
 }
 
 template struct MakeDfaGen<FoldAsciiCase>;

@@ -1,8 +1,8 @@
 // The search pattern compiler: a pattern string is parsed into a tree of
 // numbered leaf positions and turned into a deterministic automaton over
-// bytes by the followpos construction. An invalid pattern, or one whose
-// automaton would need more than maxStates states, gives the empty automaton,
-// which matches nothing.
+// bytes by the followpos construction. An invalid pattern, or one past the
+// compiler's limits (maxStates states, maxPatternLength bytes, maxWork steps
+// or maxMemory bytes), gives the empty automaton, which matches nothing.
 #pragma once
 
 #include <array>
@@ -49,15 +49,17 @@ struct PatternTree {
     ZERO_OR_MORE,
     ONE_OR_MORE,
   };
+  // Small fields first: a node takes 48 bytes, and a long pattern has two
+  // nodes per byte.
   struct Node {
     Kind kind;
-    std::int32_t position = 0;          // leaves: 1, 2, ... from left to right
-    std::uint8_t chr = 0;               // LITERAL
+    std::uint8_t chr = 0;                  // LITERAL
+    std::int32_t position = 0;             // leaves: 1, 2, ... from left to right
+    std::int32_t leftLastPosition = 0;     // CONCAT, ALTERNATION
+    std::int32_t left = -1;                // CONCAT, ALTERNATION
+    std::int32_t right = -1;               // CONCAT, ALTERNATION
+    std::int32_t child = -1;               // ZERO_OR_ONE, ZERO_OR_MORE, ONE_OR_MORE
     std::vector<std::uint8_t> chars = {};  // CHAR_CLASS, NEGATED_CLASS: members
-    std::int32_t leftLastPosition = 0;  // CONCAT, ALTERNATION
-    std::int32_t left = -1;             // CONCAT, ALTERNATION
-    std::int32_t right = -1;            // CONCAT, ALTERNATION
-    std::int32_t child = -1;            // ZERO_OR_ONE, ZERO_OR_MORE, ONE_OR_MORE
   };
   std::vector<Node> nodes;
   std::int32_t root = -1;
@@ -95,9 +97,21 @@ struct ExactByte {
 
 template <class Compare>
 struct MakeDfaGen {
-  // An automaton that needs more states than this counts as invalid: each
-  // state costs a 1 KB row, and the pattern is recompiled on every key.
+  // The pattern is recompiled on every key typed, so what one compile may
+  // cost is fixed, and a pattern past any of these limits counts as invalid
+  // (running out of memory too). An automaton has at most maxStates states,
+  // each a 1 KB row.
   static constexpr std::int32_t maxStates = 10000;
+  // Longer patterns are refused unparsed: parsing and the steps linear in
+  // the pattern cost under a microsecond and a few hundred bytes per byte.
+  static constexpr std::int32_t maxPatternLength = 1 << 16;
+  // Steps of the construction whose number can grow faster than the pattern
+  // (follow pairs, unions of follow sets, sorting, splitting bytes into
+  // classes), each a few nanoseconds.
+  static constexpr std::int64_t maxWork = std::int64_t{1} << 24;
+  // Bytes held by the construction: the tables per position, the follow
+  // sets, the states and the rows.
+  static constexpr std::int64_t maxMemory = std::int64_t{32} << 20;
 
   static bool charIsEqual(std::uint8_t a, std::uint8_t b) { return Compare::charIsEqual(a, b); }
 
@@ -105,7 +119,7 @@ struct MakeDfaGen {
   static SearchDfa fromString(const Bytes& pattern) { return fromString(view(pattern)); }
 
   // The automaton of an already augmented tree (its root a CONCAT whose
-  // right operand is the end marker).
+  // right operand is the end marker), within the work and memory limits.
   static SearchDfa fromTree(const PatternTree& augmented);
 
   // Entry `byte` of row `state`; Subscript outside the table.

@@ -224,6 +224,10 @@ void Parser::fold(Context& c) {
 
 std::optional<Parsed> Parser::run(std::int32_t counter) {
   if (len_ == 0) return std::nullopt;
+  // Every byte makes at most one leaf, postfix or alternation node, and at
+  // most one CONCAT joins it; two more nodes augment the tree. Reserving
+  // them spares a long pattern the copies of a growing vector.
+  nodes_.reserve(static_cast<std::size_t>(len_) * 2 + 2);
   std::vector<Context> stack;
   stack.push_back({len_, 0, counter});
 

@@ -4,12 +4,23 @@
 
 #include <vector>
 
+#include "lib/base/failure.h"
 #include "lib/base/line-breaks.h"
 
 namespace quirn {
 namespace {
 
 using V = std::vector<std::int32_t>;
+
+template <class F>
+bool raisesSubscript(F f) {
+  try {
+    f();
+  } catch (const Failure& e) {
+    return e.kind() == FailKind::Subscript;
+  }
+  return false;
+}
 
 TEST(BinSearch, EqualOrMore) {
   struct Case {
@@ -30,10 +41,19 @@ TEST(BinSearch, EqualOrLess) {
   } cases[] = {
       {{2, 5, 9}, 5, 1},    {{2, 5, 9}, 6, 1}, {{2, 5, 9}, 2, 0}, {{2, 5, 9}, 100, 2}, {{5, 5, 5}, 5, 1},
       {{1, 5, 5, 5}, 5, 1}, {{7}, 7, 0},       {{7}, 9, 0},       {{1, 3}, 2, 0},      {{1, 3, 8, 20}, 19, 2},
-      // Outside the precondition: nothing at or below the value.
-      {{}, 3, -1},          {{4, 6}, 3, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(BinSearch::equalOrLess(c.v, c.x), c.want) << c.x;
+}
+
+// Outside the precondition (nothing at or below the value) the reverse walk
+// reads index -1.
+TEST(BinSearch, EqualOrLessOutsideItsPreconditionRaisesSubscript) {
+  for (const auto& [v, x] : {std::pair<V, std::int32_t>{{}, 3}, {{4, 6}, 3}, {{4}, -5}}) {
+    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(v, x); })) << x;
+    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(LineBreaks::of(v), x); })) << x;
+  }
+  EXPECT_TRUE(raisesSubscript([] { BinSearch::reverseLinearSearch(V{5, 6}, 5, 1); }));
+  EXPECT_EQ(BinSearch::reverseLinearSearch(V{5, 6}, 6, 1), 0);
 }
 
 // Against a plain scan on every ascending vector of a small range.
@@ -51,6 +71,11 @@ TEST(BinSearch, MatchesLinearScan) {
       }
       EXPECT_EQ(BinSearch::equalOrMore(v, x), more) << mask << " " << x;
       EXPECT_EQ(BinSearch::equalOrMore(lb, x), more) << mask << " " << x;
+      if (less == -1) {
+        EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(v, x); })) << mask << " " << x;
+        EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(lb, x); })) << mask << " " << x;
+        continue;
+      }
       EXPECT_EQ(BinSearch::equalOrLess(v, x), less) << mask << " " << x;
       EXPECT_EQ(BinSearch::equalOrLess(lb, x), less) << mask << " " << x;
     }

@@ -175,13 +175,19 @@ TEST(ParseDfa, FollowposSets) {
   EXPECT_EQ(D::lastpos(u, PatternTree::node(u, u.root).left), (std::vector<std::int32_t>{1, 2}));
 }
 
+// The automaton of a pattern's tree, whatever the pattern's length.
+SearchDfa compiled(const std::string& pattern) {
+  return CaseSensitiveDfa::fromTree(augment(*ParseDfa::parse(pattern)));
+}
+
 // Long and deeply nested patterns cost no call depth, in parsing, in building
-// the automaton, or in dropping the tree.
+// the automaton, or in dropping the tree. (These patterns are longer than
+// fromString takes: their trees are compiled directly.)
 TEST(ParseDfa, LongAndDeepPatterns) {
   const int n = 200000;
   std::string deep = std::string(n, '(') + "a" + std::string(n, ')');
   EXPECT_EQ(parsed(deep), "a:1");
-  EXPECT_EQ(rows(CaseSensitiveDfa::fromString(deep)), "0{a:1} 1{\\x00:2} 2{}");
+  EXPECT_EQ(rows(compiled(deep)), "0{a:1} 1{\\x00:2} 2{}");
   std::string unclosed = std::string(n, '(') + "a" + std::string(n - 1, ')');
   EXPECT_EQ(parsed(unclosed), "invalid");
 
@@ -192,7 +198,7 @@ TEST(ParseDfa, LongAndDeepPatterns) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->leafCount, n + 1);
   // Every alternative leads to the accepting state: three rows.
-  EXPECT_EQ(rows(CaseSensitiveDfa::fromString(alternatives)), "0{a-b:1} 1{\\x00:2} 2{}");
+  EXPECT_EQ(rows(compiled(alternatives)), "0{a-b:1} 1{\\x00:2} 2{}");
 
   std::string stars = "(a*)";
   for (int i = 0; i < 2000; ++i) stars = "(" + stars + "*)";
@@ -277,6 +283,54 @@ TEST(MakeDfaGen, StateCap) {
   EXPECT_EQ(SearchDfa::size(CaseInsensitiveDfa::fromString(withTail(12))), 8193);
   EXPECT_TRUE(SearchDfa::isEmpty(CaseSensitiveDfa::fromString(withTail(13))));
   EXPECT_TRUE(SearchDfa::isEmpty(CaseSensitiveDfa::fromString(withTail(34))));
+}
+
+std::string repeated(const std::string& unit, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+// Patterns whose construction would pass the compiler's allowance of work or
+// memory match nothing, like those past the state cap, and so do patterns
+// longer than maxPatternLength; moderately long ones compile exactly.
+TEST(MakeDfaGen, WorkAndMemoryLimits) {
+  using D = CaseSensitiveDfa;
+  // Follow pairs growing with the square of the positions (the first
+  // three), states growing with them (the last).
+  const std::string refused[] = {repeated("a*", 20000), repeated("[ab]?", 10000), repeated("(a|b)*", 3000),
+                                 repeated(".+", 3000)};
+  for (const std::string& p : refused) {
+    EXPECT_TRUE(SearchDfa::isEmpty(D::fromString(p))) << p.substr(0, 12);
+  }
+  EXPECT_TRUE(SearchDfa::isEmpty(CaseInsensitiveDfa::fromString(refused[0])));
+
+  EXPECT_EQ(rows(D::fromString(repeated("a*", 500))), "0{\\x00:1 a:0} 1{}");
+  // "[ab]?" n times: state k (k >= 2 numbered k + 1) has read k bytes; the
+  // state after byte 0 is found third.
+  const int n = 300;
+  std::string want = "0{\\x00:2 a-b:1}";
+  for (int k = 1; k <= n; ++k) {
+    std::string next = k < n ? " a-b:" + std::to_string(k + 2) : "";
+    want += " " + std::to_string(k == 1 ? 1 : k + 1) + "{\\x00:2" + next + "}";
+    if (k == 1) want += " 2{}";
+  }
+  EXPECT_EQ(rows(D::fromString(repeated("[ab]?", n))), want);
+
+  // The length limit holds for cheap patterns too.
+  static_assert(D::maxPatternLength % 2 == 0);
+  std::string atLimit = repeated("a|", D::maxPatternLength / 2 - 1) + "ab";
+  ASSERT_EQ(atLimit.size(), static_cast<std::size_t>(D::maxPatternLength));
+  EXPECT_EQ(rows(D::fromString(atLimit)), rows(D::fromString("a|ab")));
+  EXPECT_TRUE(SearchDfa::isEmpty(D::fromString(atLimit + "?")));
+
+  // A tree whose positions would need gigabytes of tables is refused before
+  // any is made.
+  PatternTree far = augment(*ParseDfa::parse("ab"));
+  for (PatternTree::Node& node : far.nodes) {
+    if (PatternTree::isLeaf(node.kind)) node.position += 1 << 30;
+  }
+  EXPECT_TRUE(SearchDfa::isEmpty(D::fromTree(far)));
 }
 
 TEST(MakeDfaGen, CopiesShareTheRows) {

@@ -36,8 +36,13 @@ for target in "${targets[@]}"; do
   # The automaton is capped at 10,000 rows of 1 KB: memory stays far below
   # the limit unless something is wrong. Patterns typed on the search line
   # are short; 256 bytes leaves room for deep nesting and large classes.
+  # Texts need room for several long lines.
+  case "$target" in
+    frame-fuzz) max_len=2048 ;;
+    *) max_len=256 ;;
+  esac
   "$build/fuzz/$target" -max_total_time="$each" -rss_limit_mb=1024 -malloc_limit_mb=512 \
-    -max_len=256 -timeout=30 -print_final_stats=1 "$corpus" ${seeds:+"$seeds"}
+    -max_len="$max_len" -timeout=30 -print_final_stats=1 "$corpus" ${seeds:+"$seeds"}
   rm -rf "$corpus"
   trap - EXIT
 done

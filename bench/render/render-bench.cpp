@@ -1,13 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fcore/persistent-vector/persistent-vector.h"
 #include "fcore/rect/rect.h"
+#include "fcore/search-list/dfa-gen.h"
+#include "fcore/search-list/search-list.h"
 #include "fcore/text-builder/normal-mode-text-builder.h"
 #include "fcore/text-builder/search-bar.h"
+#include "fcore/text-scroll/text-scroll.h"
 #include "lib/line-gap/line-gap.h"
 
 namespace quirn {
@@ -84,6 +88,35 @@ void FullScreenList(benchmark::State& state) {
   state.counters["floats"] = static_cast<double>(floats);
 }
 BENCHMARK(FullScreenList)->Name("Render/FullScreenList")->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+// One line of 200 MB of spaces, the cursor in its middle and scrolled into
+// view, every space marked by the search " +": the frame draws the window's
+// cells only, however long the line.
+void LongLineOfSpaces(benchmark::State& state) {
+  static const struct Long {
+    LineGap buffer;
+    MatchList matches;
+  } l = [] {
+    constexpr std::int32_t n = 200'000'000;
+    const Bytes text = Bytes::build(n + 1, [](std::uint8_t* p) {
+      std::memset(p, ' ', n);
+      p[n] = '\n';
+    });
+    SearchList::Built found = SearchList::build(LineGap::fromString(text), CaseSensitiveDfa::fromString(" +"));
+    return Long{LineGap::goToStart(found.buffer), found.list};
+  }();
+  const std::int32_t cursor = l.buffer.textLength / 2;
+  const std::int32_t scroll = TextScroll::calculateScrollColumn(cursor, 0, 1920);
+  std::size_t floats = 0;
+  for (auto _ : state) {
+    std::vector<float> frame = NormalModeTextBuilder::frame(l.buffer, 0, cursor, scroll, l.matches, 1920, 1080);
+    floats = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["floats"] = static_cast<double>(floats);
+  state.counters["matches"] = static_cast<double>(PersistentVector::size(l.matches));
+}
+BENCHMARK(LongLineOfSpaces)->Name("Render/LongLineOfSpaces")->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
 void SearchLine(benchmark::State& state) {
   std::string pattern;

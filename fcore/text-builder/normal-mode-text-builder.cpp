@@ -17,6 +17,7 @@ std::vector<DrawOp> textOps(const BuildEnv& env, const LineGap& buffer, std::int
     const std::uint8_t c = LineGap::sub(buffer, 0);
     std::vector<DrawOp> ops{{DrawOp::Kind::Cursor, 0, 0.0f, env.startX, 0}};
     if (c != '\n' && c != ' ') ops.push_back({DrawOp::Kind::Glyph, c, TextBuilderUtils::lightGrey, env.startX, 0});
+    std::erase_if(ops, [&env](const DrawOp& op) { return !TextBuilderUtils::insideWindow(env, op); });
     return ops;
   }
   const std::int32_t start = TextBuilderUtils::getAbsoluteLineStartFromRightHead(buffer, startLine);

@@ -1,6 +1,9 @@
 #include "fcore/text-builder/text-builder-utils.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
 #include "fcore/bin-search/bin-search.h"
 #include "lib/base/checked.h"
@@ -41,7 +44,7 @@ TextWalk TextWalk::at(const LineGap& buffer, std::int32_t start) {
   return w;
 }
 
-bool TextWalk::more() {
+bool TextWalk::nextPiece() {
   while (piece == nullptr || pos == piece->size()) {
     if (nextStrings == List<Bytes>::const_iterator() || nextLines == List<LineBreaks>::const_iterator()) return false;
     piece = &*nextStrings;
@@ -51,11 +54,6 @@ bool TextWalk::more() {
     pos = 0;
   }
   return true;
-}
-
-void TextWalk::step() {
-  ++pos;
-  idx = checked::inc(idx);
 }
 
 std::int32_t TextWalk::peekNext() const {
@@ -71,6 +69,11 @@ void TextWalk::passBreak() {
   if (c == cr && more() && chr() == lf) step();
 }
 
+void TextWalk::advance(std::int32_t n) {
+  pos += n;
+  idx = checked::add(idx, n);
+}
+
 bool TextWalk::skipToNextLine() {
   // A CR LF pair ends the line where it stands, also when its CR is the
   // first clipped character; only a lone CR defers to the breaks after it.
@@ -78,35 +81,96 @@ bool TextWalk::skipToNextLine() {
     passBreak();
     return true;
   }
-  const std::int32_t k = BinSearch::equalOrMore(*lines, checked::inc(pos));
-  if (k >= 0) {
-    const std::int32_t p = lines->at(k);
-    idx = checked::add(idx, p - pos);
-    pos = p;
-    passBreak();
-    return true;
-  }
-  return goToFirstLineAfter();
+  if (!toBreakFrom(checked::inc(pos))) return false;
+  passBreak();
+  return true;
 }
 
 bool TextWalk::goToFirstLineAfter() {
-  idx = checked::add(idx, piece->size() - pos);
-  pos = piece->size();
+  if (!toBreakFrom(piece->size())) return false;
+  passBreak();
+  return true;
+}
+
+bool TextWalk::toBreakFrom(std::int32_t from) {
+  const std::int32_t k = BinSearch::equalOrMore(*lines, from);
+  if (k >= 0) {
+    advance(lines->at(k) - pos);
+    return true;
+  }
+  advance(piece->size() - pos);
   for (;;) {
     if (nextStrings == List<Bytes>::const_iterator() || nextLines == List<LineBreaks>::const_iterator()) return false;
     piece = &*nextStrings;
     lines = &*nextLines;
     ++nextStrings;
     ++nextLines;
+    pos = 0;
     if (!lines->empty()) {
-      pos = lines->at(0);
-      idx = checked::add(idx, pos);
-      passBreak();
+      advance(lines->at(0));
       return true;
     }
-    idx = checked::add(idx, piece->size());
-    pos = piece->size();
+    advance(piece->size());
   }
+}
+
+bool TextWalk::skipClippedSpaces() {
+  // No CR or LF lies between here and the next recorded break. A line feed
+  // or a CR LF pair there ends the line whatever came before it; so does a
+  // lone CR after some other character, while a lone CR right after the
+  // spaces is the first clipped character and defers to the breaks after it.
+  const TextWalk from = *this;
+  if (!toBreakFrom(pos)) return false;
+  if (chr() == cr && peekNext() != lf && from.onlySpacesUntil(idx)) return skipToNextLine();
+  passBreak();
+  return true;
+}
+
+std::int32_t TextWalk::lineFeedBefore(std::int32_t limit) const {
+  // Every line feed is a recorded break or follows the recorded CR of its
+  // pair: the breaks lead to it, lone CRs being passed one by one, and only a
+  // long series of them is left to memchr.
+  const std::uint8_t* s = piece->data();
+  std::int32_t k = BinSearch::equalOrMore(*lines, pos);
+  if (k < 0) return limit;
+  for (std::int32_t loneCrs = 0; loneCrs < 64; ++loneCrs) {
+    const std::int32_t q = lines->at(k);
+    if (q >= limit) return limit;
+    if (s[q] == lf) return q;
+    if (q + 1 < limit && s[q + 1] == lf) return q + 1;
+    if (++k == lines->size()) return limit;
+  }
+  const std::int32_t from = lines->at(k);
+  if (from >= limit) return limit;
+  const void* f = std::memchr(s + from, lf, static_cast<std::size_t>(limit - from));
+  return f ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(f) - s) : limit;
+}
+
+namespace {
+
+// The first byte other than a space, eight at a time.
+const std::uint8_t* firstNonSpace(const std::uint8_t* p, const std::uint8_t* end) {
+  constexpr std::uint64_t spaces = 0x2020202020202020ull;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word != spaces) break;
+  }
+  for (; p < end; ++p)
+    if (*p != ' ') return p;
+  return end;
+}
+
+}  // namespace
+
+bool TextWalk::onlySpacesUntil(std::int32_t end) const {
+  TextWalk w = *this;
+  while (w.idx < end && w.more()) {
+    const std::int32_t n = std::min(w.leftInPiece(), end - w.idx);
+    if (firstNonSpace(w.bytes(), w.bytes() + n) != w.bytes() + n) return false;
+    w.advance(n);
+  }
+  return true;
 }
 
 namespace TextBuilderUtils {
@@ -126,7 +190,7 @@ BuildEnv initEnv(std::int32_t windowWidth, std::int32_t textHeight, std::int32_t
 }
 
 namespace {
-constexpr std::int32_t boxLeft = -2, boxWidth = 14, boxHeight = 26;
+constexpr std::int32_t boxLeft = -2, boxWidth = 14, boxHeight = 26, glyphWidth = 12;
 }  // namespace
 
 std::vector<float> makeCursor(const BuildEnv& env, std::int32_t x, std::int32_t y) {
@@ -151,6 +215,40 @@ VertexList makeSearchHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::
                                     VertexList list) {
   return opsToList(env, {{DrawOp::Kind::Mark, 0, 0.0f, x, y}, {DrawOp::Kind::Glyph, chr, lightGrey, x, y}},
                    std::move(list));
+}
+
+bool insideWindow(const BuildEnv& env, const DrawOp& op) {
+  const double left = op.kind == DrawOp::Kind::Glyph ? op.x : op.x + double{boxLeft};
+  return left < env.windowWidth && op.x + double{glyphWidth} > 0 && op.y < env.windowHeight &&
+         op.y + double{boxHeight} > 0;
+}
+
+std::int64_t rightEdge(const BuildEnv& env) {
+  const double w = env.windowWidth;
+  if (!(w > -1e12)) return INT64_MIN;  // also NaN: nothing lies left of it
+  if (w > 1e12) return INT64_MAX;
+  return static_cast<std::int64_t>(std::ceil(w));
+}
+
+bool anyMarkedSpace(const MatchList& list, const std::uint8_t* bytes, std::int32_t start, std::int32_t end) {
+  // Match by match: a space inside the match, or none in it. Matches in a
+  // stretch without spaces hold none, so a space found a short way past the
+  // match passes all matches before it at once.
+  constexpr std::int64_t lookAhead = 4096;
+  auto space = [&](std::int64_t from, std::int64_t to) -> std::int64_t {
+    if (from >= to) return -1;
+    const void* f = std::memchr(bytes + (from - start), ' ', static_cast<std::size_t>(to - from));
+    return f ? start + (static_cast<const std::uint8_t*>(f) - bytes) : -1;
+  };
+  for (std::int64_t i = start; i < end;) {
+    const MatchRange m = PersistentVector::helpNextMatch(list, static_cast<std::int32_t>(i));
+    if (m.start < 0 || m.start >= end) return false;
+    const std::int64_t after = std::min<std::int64_t>(end, std::int64_t{m.finish} + 1);
+    if (space(std::max<std::int64_t>(i, m.start), after) >= 0) return true;
+    const std::int64_t next = space(after, std::min<std::int64_t>(end, after + lookAhead));
+    i = next >= 0 ? next : after;
+  }
+  return false;
 }
 
 std::int32_t floatsOf(const DrawOp& op) {

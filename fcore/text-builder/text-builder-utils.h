@@ -8,6 +8,7 @@
 
 #include "fcore/persistent-vector/persistent-vector.h"
 #include "fcore/rect/rect.h"
+#include "lib/base/checked.h"
 #include "lib/line-gap/line-gap.h"
 
 namespace quirn {
@@ -38,9 +39,17 @@ struct TextWalk {
   static TextWalk at(const LineGap& buffer, std::int32_t start);
 
   // False at the end of the text; otherwise the walk stands on a character.
-  bool more();
+  bool more() { return (piece != nullptr && pos != piece->size()) || nextPiece(); }
   std::uint8_t chr() const { return piece->data()[pos]; }
-  void step();
+  // The current character and the rest of the piece after it.
+  const std::uint8_t* bytes() const { return piece->data() + pos; }
+  std::int32_t leftInPiece() const { return piece->size() - pos; }
+  void step() {
+    ++pos;
+    idx = checked::inc(idx);
+  }
+  // Steps over n characters of the current piece.
+  void advance(std::int32_t n);
   // The character after the current one, -1 at the end of the text.
   std::int32_t peekNext() const;
   // Steps over the line break under the walk; over both characters of a
@@ -52,6 +61,22 @@ struct TextWalk {
   bool skipToNextLine();
   // The same search in the pieces after the current one.
   bool goToFirstLineAfter();
+  // The clipped rest of a line that goes on with spaces (the walk stands on
+  // one): to where walking the spaces one by one and skipping from the first
+  // other character would continue, without reading the spaces.
+  bool skipClippedSpaces();
+  // The piece position of the first line feed from here to the piece
+  // position `limit`, or `limit` when there is none.
+  std::int32_t lineFeedBefore(std::int32_t limit) const;
+
+ private:
+  // Past the end of the current piece: to the next one that is not empty.
+  bool nextPiece();
+  // To the first recorded break at or after piece position `from`, in this
+  // piece or a later one, without passing it; false when there is none.
+  bool toBreakFrom(std::int32_t from);
+  // Whether the text from here to the index `end` is all spaces.
+  bool onlySpacesUntil(std::int32_t end) const;
 };
 
 // One thing the walk draws in a cell: a glyph, the block cursor or a match
@@ -63,6 +88,8 @@ struct DrawOp {
   std::uint8_t chr;  // the glyph's character
   float grey;        // the glyph's grey level
   std::int32_t x, y;
+
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
 namespace TextBuilderUtils {
@@ -94,6 +121,18 @@ VertexList makeCursorHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::
 // A character inside a match: the mark with the glyph in front of it, light.
 VertexList makeSearchHighlightedChr(const BuildEnv& env, std::uint8_t chr, std::int32_t x, std::int32_t y,
                                     VertexList list);
+
+// Whether an operation reaches into the window: a glyph's cell runs from x
+// to x + 12, the block cursor's and the mark's box from x - 2 to x + 12, all
+// 26 pixels down from y. Nothing else is drawn.
+bool insideWindow(const BuildEnv& env, const DrawOp& op);
+// The first whole pixel column at or right of the window's right edge: a
+// pixel x lies left of the edge when it is below this.
+std::int64_t rightEdge(const BuildEnv& env);
+// Whether a space inside a match lies at the indices from `start` up to
+// `end`, whose bytes begin at `bytes`: looked up match by match, each
+// searched with memchr, never tested character by character.
+bool anyMarkedSpace(const MatchList& list, const std::uint8_t* bytes, std::int32_t start, std::int32_t end);
 
 // The vertices of one drawing operation, as a vector or written from `out`
 // on (returning the end of what was written).

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fcore/text-builder/search-bar.h"
 #include "fcore/text-builder/text-builder-utils.h"
+#include "fcore/text-scroll/text-scroll.h"
 #include "lib/base/failure.h"
 #include "lib/glyphs/cozette-ascii.h"
 #include "render/screen.h"
 #include "support/buffers.h"
+#include "support/frame-reference.h"
 
 namespace quirn {
 namespace {
@@ -376,6 +379,136 @@ TEST(NormalModeTextBuilder, StartLineFoundWhateverTheFirstRightPieceHolds) {
   }
   EXPECT_EQ(look(frame(midLine, 1, -1, 0, PersistentVector::empty(), W, H), W, H).text[0], "onemore");
   EXPECT_EQ(look(frame(fewBreaks, 2, -1, 0, PersistentVector::empty(), W, H), W, H).text[0], "two");
+}
+
+// ---------------------------------------------------------------- clipping
+
+// Texts of long and short runs: spaces, letters, tabs, line feeds, CR LF
+// pairs, lone CRs (also many in a row).
+std::string runsText(std::mt19937& rng) {
+  std::string t;
+  const int runs = 1 + static_cast<int>(rng() % 40);
+  for (int r = 0; r < runs; ++r) {
+    const std::size_t len = rng() % 4 == 0 ? rng() % 300 : rng() % 8;
+    switch (rng() % 8) {
+      case 0: case 1: case 2: t += std::string(len, ' '); break;
+      case 3: case 4: t += std::string(len, static_cast<char>('a' + rng() % 3)); break;
+      case 5: t += "\n"; break;
+      case 6: t += rng() % 3 == 0 ? "\r\n" : std::string(rng() % 2 ? len : 1, '\r'); break;
+      default: t += rng() % 2 ? " \t x" : "\x7f"; break;
+    }
+  }
+  return t;
+}
+
+TEST(NormalModeTextBuilder, FramesEqualThePlainWalkInsideTheWindow) {
+  // Window edges on and off the cell grid: 142 = 10 cells + 12 pixels puts
+  // a mark's box one pixel into the window past the last column; 1040 puts
+  // the last column's glyph just outside; a height of 100 puts the last
+  // line just below the bottom edge.
+  struct Window {
+    std::int32_t w, h;
+  } windows[] = {{W, H}, {142, 100}, {1040, 100}, {1041, 60}, {1920, 1080}, {12, 30}, {0, 0}};
+  std::mt19937 rng(5);
+  const VertexList initial{Rect::lerp(1, 2, 3, 4, 100.0f, 100.0f, 0.5f, Colour::grey(0.5f))};
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = runsText(rng);
+    const LineGap one = LineGap::fromString(B(text));
+    const std::int32_t n = one.textLength;
+    for (const Window& win : windows) {
+      for (std::int32_t scroll : {0, 3, 90, 250}) {
+        test::FrameArgs a;
+        a.startLine = static_cast<std::int32_t>(rng() % (one.lineLength + 2));
+        a.cursorIdx = static_cast<std::int32_t>(rng() % (n + 2)) - 1;
+        a.scrollColumn = scroll;
+        a.matches = test::someMatches(text, rng() % 3, rng, 40);
+        a.windowWidthF = static_cast<float>(win.w), a.windowHeightF = static_cast<float>(win.h);
+        a.windowWidth = win.w, a.textHeight = win.h;
+        const std::vector<float> want = test::referenceFrame(one, a, initial);
+        const LineGap placed = LineGap::goToLine(one, a.startLine);
+        ASSERT_EQ(test::builtFrame(placed, a, initial), want)
+            << "round " << round << " window " << win.w << "x" << win.h << " scroll " << scroll;
+        ASSERT_EQ(test::builtListFrame(placed, a, initial), want) << "round " << round;
+      }
+    }
+    // The same across piece layouts, the editing point anywhere.
+    for (const LineGap& b : test::layouts(text, static_cast<std::int32_t>(rng() % (n + 1)), rng())) {
+      const Window& win = windows[rng() % 4];
+      test::FrameArgs a{static_cast<std::int32_t>(rng() % (one.lineLength + 1)),
+                        static_cast<std::int32_t>(rng() % (n + 1)),
+                        static_cast<std::int32_t>(rng() % 120),
+                        test::someMatches(text, 1 + rng() % 2, rng, 40),
+                        static_cast<float>(win.w),
+                        static_cast<float>(win.h),
+                        win.w,
+                        win.h};
+      ASSERT_EQ(test::builtFrame(b, a, {}), test::referenceFrame(one, a, {})) << test::layout(b);
+    }
+  }
+}
+
+TEST(NormalModeTextBuilder, AnyMarkedSpace) {
+  // Ranges and queries relative to the text's first byte, which stands at
+  // index 7.
+  const std::string far = "a" + std::string(5000, 'x') + " ";
+  std::string perChar(100, 'x');
+  perChar += " ";
+  std::vector<MatchRange> each;
+  for (std::int32_t i = 0; i <= 100; ++i) each.push_back({i, i});
+  struct Case {
+    std::string text;
+    std::vector<MatchRange> ranges;
+    std::int32_t from, to;
+    bool want;
+  } cases[] = {
+      {"ab cd", {{0, 1}}, 0, 5, false},
+      {"ab cd", {{1, 2}}, 0, 5, true},
+      {"aa xb ", {{0, 1}, {4, 5}}, 0, 6, true},  // the last byte of a match, past a match without one
+      {"a b", {{0, 2}}, 0, 1, false},            // the space lies past the range
+      {"a b", {{0, 2}}, 1, 3, true},
+      {"a b", {{0, 2}}, 2, 2, false},
+      {"    ", {{10, 12}}, 0, 4, false},
+      {far, {{0, 0}, {5001, 5001}}, 0, 5002, true},   // far past the first match
+      {far, {{0, 0}, {3000, 3000}}, 0, 5002, false},  // the space in no match
+      {perChar, each, 0, 101, true},
+      {perChar, each, 0, 100, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<MatchRange> shifted;
+    for (const MatchRange& r : c.ranges) shifted.push_back({r.start + 7, r.finish + 7});
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.text.data()) + c.from;
+    EXPECT_EQ(TextBuilderUtils::anyMarkedSpace(matches(shifted), bytes, c.from + 7, c.to + 7), c.want)
+        << c.text.substr(0, 12) << " " << c.from << " " << c.to;
+  }
+}
+
+TEST(NormalModeTextBuilder, ALongLineDrawsOnlyWhatTheWindowShows) {
+  // A million marked spaces, the cursor in the middle and scrolled into
+  // view: the marks of the 114 cells whose boxes reach into a 1920-pixel
+  // window (x 440 to 1909), the hidden ones left of the scroll column
+  // merged into the first, and the cursor. The next line's two characters
+  // lie left of the scroll column.
+  const std::int32_t n = 1000000;
+  const LineGap b = LineGap::fromString(B(std::string(n, ' ') + "\nab\n"));
+  const std::int32_t cursor = n / 2;
+  const std::int32_t scroll = TextScroll::calculateScrollColumn(cursor, 0, 1920);
+  const MatchList m = matches({{0, n - 1}});
+  const VertexList list = frameList(b, 0, cursor, scroll, m, 1920, 1080);
+  const BuildEnv env = TextBuilderUtils::initEnv(1920, 1080, 0, scroll, 1920.0f, 1080.0f, m);
+  std::vector<std::vector<float>> want;
+  for (std::int32_t k = 0; k <= 113; ++k) {
+    if (k == 79) want.push_back(TextBuilderUtils::makeCursor(env, 440 + 13 * k, 0));
+    want.push_back(TextBuilderUtils::makeSearchHighlight(env, 440 + 13 * k, 0));
+  }
+  std::reverse(want.begin(), want.end());
+  EXPECT_EQ(list.toVector(), want);
+  EXPECT_EQ(frame(b, 0, cursor, scroll, m, 1920, 1080), Rect::join(list));
+
+  // Without the marks only the cursor; scrolled back to the start, the first
+  // 114 columns' marks and the next line's two glyphs.
+  EXPECT_EQ(frameList(b, 0, cursor, scroll, PersistentVector::empty(), 1920, 1080).toVector(),
+            (std::vector<std::vector<float>>{TextBuilderUtils::makeCursor(env, 440 + 13 * 79, 0)}));
+  EXPECT_EQ(frameList(b, 0, -1, 0, m, 1920, 1080).length(), 116);
 }
 
 // ---------------------------------------------------------------- CR LF

@@ -1,8 +1,8 @@
-// Compiling typical patterns, and scanning a generated 100 MB text beside
-// `LC_ALL=C grep -c` with the same pattern on the same text, both reported in
-// bytes per second ("bytes_per_second" is the scan, "grep_bytes_per_second"
-// grep's whole run, process start included). Every scan also reports what its
-// match list costs per match (see storeCost).
+// Compiling typical patterns, scanning long runs of one byte, and scanning a
+// generated 100 MB text beside `LC_ALL=C grep -c` with the same pattern on the
+// same text, both reported in bytes per second ("bytes_per_second" is the
+// scan, "grep_bytes_per_second" grep's whole run, process start included).
+// Every scan also reports what its match list costs per match (see storeCost).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -316,6 +316,45 @@ int registerLong() {
   return 0;
 }
 
+// 1 MB of one byte in one piece (a line that long is one piece), with
+// patterns whose attempts stop within a few bytes while the bytes that could
+// complete a match, or stop every attempt, lie far ahead or nowhere. `then`
+// follows the run: a match at its very end keeps the scan from finishing
+// early because no byte left could complete one. The scan is linear: the
+// same bytes per second at every length.
+struct LongRun {
+  const char* name;
+  const char* pattern;
+  bool caseSensitive;
+  char run;
+  const char* then;
+};
+
+const LongRun longRuns[] = {
+    {"FoldedZeroA", "0a", false, '0', ""},
+    {"FoldedZeroA/ThenMatch", "0a", false, '0', "A"},
+    {"ControlAbgh", "\x14" "abgh", true, '\x14', ""},
+    {"ControlAbgh/ThenMatch", "\x14" "abgh", true, '\x14', "abgh"},
+    {"OptionalA/ThenMatch", "a?b", true, 'a', "b"},
+    {"TwentyAsB/ThenMatch", "aaaaaaaaaaaaaaaaaaaab", true, 'a', "b"},
+    {"XaOrAab/ThenMatch", "xa|aab", true, 'a', "b"},
+};
+
+void longRunBench(benchmark::State& state, const LongRun& r) {
+  std::string text(static_cast<std::size_t>(state.range(0)), r.run);
+  text += r.then;
+  const LineGap buffer = LineGap::fromString(bytesOf(text));
+  const SearchDfa dfa = compile(r.pattern, r.caseSensitive);
+  std::int32_t matches = 0;
+  for (auto _ : state) {
+    SearchList::Built b = SearchList::build(buffer, dfa);
+    matches = PersistentVector::size(b.list);
+    benchmark::DoNotOptimize(b);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["matches"] = matches;
+}
+
 int registerAll() {
   for (const Pattern& p : patterns) {
     benchmark::RegisterBenchmark((std::string("Search/Compile/") + p.name).c_str(), compileBench, std::string(p.pattern),
@@ -326,6 +365,12 @@ int registerAll() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Search/Compile/PastTheCap", compileBench, tailPattern(13), true)
       ->Unit(benchmark::kMillisecond);
+  for (const LongRun& r : longRuns) {
+    benchmark::RegisterBenchmark((std::string("Search/Scan/LongRun/") + r.name).c_str(), longRunBench, r)
+        ->Arg(1 << 20)
+        ->Arg(4 << 20)
+        ->Unit(benchmark::kMillisecond);
+  }
   for (const Pattern& p : patterns) {
     benchmark::RegisterBenchmark((std::string("Search/Scan100MB/") + p.name).c_str(), scanBench, p)
         ->Unit(benchmark::kMillisecond)

@@ -10,7 +10,10 @@
 //   searched for instead: an attempt whose byte there is not in it dies
 //   before it.
 // - Every attempt dies on a byte without any transition; one that meets no
-//   byte leading into an accepting state before such a byte fails.
+//   byte leading into an accepting state before such a byte fails, and where
+//   no such byte is left no attempt can match.
+// - Over a run of one byte every attempt reads the same states: when they die
+//   inside the run without accepting, only the starts near its end are tried.
 // - An attempt that meets, at some index, the state an earlier attempt had
 //   there goes on exactly like that one; the states of the latest attempts
 //   are kept so that a restart stops as soon as it joins them.
@@ -19,9 +22,15 @@
 // - The buffer: moving the editing point forward step by step ends where one
 //   move to the last index ends, and moves inside the current piece change
 //   nothing, so the buffer is moved only where an attempt starts or ends
-//   outside the current piece; skipped attempts never read outside it.
+//   outside the current piece; skipped attempts never read outside it. A
+//   restart that reads to the same far byte as the one before, from the same
+//   piece, repeats moves that have stopped changing anything: it is not moved.
+// - Each skip keeps what it found for the next start, which lies further on,
+//   so no byte is looked through again by a skip: the scan's own work is
+//   linear in the text, beside the bytes its attempts read.
 #include "fcore/search-list/search-list.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #if defined(__SSE2__)
@@ -75,7 +84,6 @@ class Scan {
       std::int32_t lastFinal = -1;
       bool reachedEnd = false;
       std::int32_t f = attempt(s, lastFinal, reachedEnd);
-      touch(f);
       if (lastFinal == -1) {
         if (reachedEnd) break;  // the text ended inside the attempt
         s = checked::inc(s);
@@ -84,7 +92,7 @@ class Scan {
         s = checked::inc(lastFinal);
         trailLow_ = std::max(trailLow_, s);
       }
-      touch(s);
+      roundTrip(f, s);
       s = failLikeTrail(s);
     }
     touch(end_);
@@ -102,6 +110,7 @@ class Scan {
   }
 
   void planSkips() {
+    std::fill(std::begin(runLength_), std::end(runLength_), unknownRun);
     const SearchDfa::Row& first = rows_.front();
     std::int32_t starters = 0;
     for (int c = 0; c < 256; ++c) {
@@ -203,7 +212,6 @@ class Scan {
                      : intoAccepting.test(static_cast<std::size_t>(c)) ? canEnd
                                                                          : plain;
     }
-    useSegments_ = anyTransition.count() < 256;
   }
 
   // How often a byte is likely to occur in text, roughly: the rarer bytes
@@ -223,14 +231,15 @@ class Scan {
 
   // The first index from s on where an attempt could get anywhere; every
   // attempt before it dies inside the bytes it was checked on, all of them
-  // inside the current piece.
+  // inside the current piece. end_ when no attempt from s on can match.
   std::int32_t nextCandidate(std::int32_t s) {
     if (anyStarts_) return s;
     const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
     while (s < end_) {
       // Skipped attempts must not read outside the buffer's current piece.
       if (track_ && s > high_) touch(s);
-      const Piece& p = pieces_[locate(s)];
+      const std::size_t k = locate(s);
+      const Piece& p = pieces_[k];
       std::int32_t limit = std::min(end_, p.start + p.size);
       if (track_) limit = std::min(limit, checked::inc(high_));
       const std::uint8_t* d = p.data;
@@ -248,7 +257,8 @@ class Scan {
             s = p.start + cand + 1;  // it dies at cand + j
             continue;
           }
-          std::int32_t past = pastDeadSegments(d, cand, to);
+          std::int32_t past = pastDeadSegments(k, cand, to);
+          if (past < 0) past = pastFailingRun(k, cand, to);
           if (past < 0) return p.start + cand;
           s = p.start + past;
           continue;
@@ -258,7 +268,8 @@ class Scan {
       off = s - p.start;
       std::int32_t hit = findAny(d, off, to, starters_);
       if (hit < to) {
-        std::int32_t past = pastDeadSegments(d, hit, to);
+        std::int32_t past = pastDeadSegments(k, hit, to);
+        if (past < 0) past = pastFailingRun(k, hit, to);
         if (past < 0) return p.start + hit;
         s = p.start + past;
         continue;
@@ -283,28 +294,86 @@ class Scan {
         std::int32_t t = first[p.data[s - p.start]];
         if (t < 0 || accepting[t] || trail[s & mask] != t) return s;
         // Each of them reads up to the trail's death and comes back.
-        if (track_ && trailDeath_ > high_) {
-          touch(trailDeath_);
-          touch(s + 1);
-        }
+        if (track_ && trailDeath_ > high_) roundTrip(trailDeath_, s + 1);
       }
     }
     return s;
   }
 
   // Every attempt that starts at or before a byte ending all attempts, and
-  // meets no byte that can complete a match before it, fails there. From
-  // `from`, the index after the last such byte that lies before the first
-  // byte that can complete a match, inside [from, to); -1 when there is none.
-  std::int32_t pastDeadSegments(const std::uint8_t* d, std::int32_t from, std::int32_t to) const {
-    if (!useSegments_) return -1;
-    std::int32_t lastKiller = -1;
-    for (std::int32_t i = from; i < to; ++i) {
-      std::uint8_t kind = byteKind_[d[i]];
-      if (kind == canEnd) break;
-      if (kind == endsAll) lastKiller = i;
+  // meets no byte that can complete a match before it, fails there; no
+  // attempt can match where no byte is left that can complete one. For
+  // offsets [from, to) of piece k: the offset after the last byte ending all
+  // attempts that lies before the first byte that can complete a match; `to`
+  // when no such byte lies in the rest of the scanned text; -1 otherwise.
+  //
+  // The candidates only move forward, so what one call finds is kept and the
+  // next call goes on from there: every byte is classified once.
+  std::int32_t pastDeadSegments(std::size_t k, std::int32_t from, std::int32_t to) {
+    Frontier& f = frontier_;
+    bool inside = f.piece == k && from >= f.from && from <= f.canEnd;
+    std::int32_t i;
+    if (inside && f.canEnd < f.to && f.canEnd < to) {
+      i = to;  // known: the byte at f.canEnd can complete a match
+    } else if (inside && f.canEnd == f.to && to >= f.to) {
+      i = f.to;  // known up to f.to: go on from there
+    } else {
+      f = {k, from, from, from, -1};
+      i = from;
     }
-    return lastKiller < 0 ? -1 : lastKiller + 1;
+    if (i < to && f.canEnd == f.to) {
+      const std::uint8_t* d = pieces_[k].data;
+      std::int32_t killer = f.killer;
+      for (; i < to; ++i) {
+        std::uint8_t kind = byteKind_[d[i]];
+        if (kind == canEnd) break;
+        if (kind == endsAll) killer = i;
+      }
+      f.killer = killer;
+      f.canEnd = i;
+      f.to = to;
+    }
+    if (f.killer >= from) return f.killer + 1;
+    if (f.canEnd == to && pieces_[k].start + to == end_) return to;
+    return -1;
+  }
+
+  // Over a run of one byte every attempt reads the same states. When they
+  // die inside the run without accepting, so does every attempt that starts
+  // far enough from its end. For offsets [from, to) of piece k: the first
+  // start in the run whose attempt may get past it; -1 when that is `from`.
+  std::int32_t pastFailingRun(std::size_t k, std::int32_t from, std::int32_t to) {
+    const std::uint8_t* d = pieces_[k].data;
+    if (from + 2 >= to || d[from + 1] != d[from]) return -1;
+    std::int32_t len = failingRunLength(d[from]);
+    if (len < 0 || from + len >= to) return -1;
+    // The run's end, carried forward like the dead segments.
+    Run& r = run_;
+    if (!(r.piece == k && from >= r.from && from < r.end)) r = {k, from, from, from};
+    if (r.end == r.to && r.to < to) {
+      std::int32_t e = r.end;
+      while (e < to && d[e] == d[from]) ++e;
+      r.end = e;
+      r.to = to;
+    }
+    std::int32_t next = std::min(r.end, to) - len;
+    return next > from ? next : -1;
+  }
+
+  // How many bytes b an attempt reads before it dies on the next b, none of
+  // them accepting; -1 when it accepts on the way or never dies.
+  std::int32_t failingRunLength(std::uint8_t b) {
+    std::int32_t& known = runLength_[b];
+    if (known != unknownRun) return known;
+    std::int32_t q = 0;
+    // Alive after more steps than there are states: it goes round a cycle.
+    for (std::int32_t n = 0; n <= static_cast<std::int32_t>(rows_.size()); ++n) {
+      std::int32_t t = rows_[static_cast<std::size_t>(q)][b];
+      if (t < 0) return known = n;
+      if (accepting_[static_cast<std::size_t>(t)]) break;
+      q = t;
+    }
+    return known = -1;
   }
 
   // Up to four bytes to look for; more than four: use the starter table.
@@ -439,6 +508,35 @@ class Scan {
     if (!track_ || (i >= low_ && i <= high_)) return;
     moved_ = LineGap::goToIdx(moved_, i);
     window();
+    trip_ = {};
+  }
+
+  // The step-by-step scan reads on to `far` and comes back to `back`. The
+  // moves only join pieces; once a trip from the current piece has joined
+  // none and come back to it, the same trip changes nothing, so restarts in
+  // this piece that read to the same byte need no moves at all.
+  void roundTrip(std::int32_t far, std::int32_t back) {
+    if (!track_) return;
+    if (far <= high_) {
+      touch(back);
+      return;
+    }
+    if (trip_.far == far && trip_.low == low_ && trip_.high == high_ && back >= low_ && back < high_) return;
+    const std::int32_t low = low_, high = high_, pieces = piecesThrough(far);
+    touch(far);
+    touch(back);
+    if (low_ == low && high_ == high && piecesThrough(far) == pieces) trip_ = {far, low, high};
+  }
+
+  // How many pieces from the editing point on start at or before i.
+  std::int32_t piecesThrough(std::int32_t i) const {
+    std::int32_t n = 0, at = moved_.idx;
+    for (const Bytes& p : moved_.rightStrings) {
+      if (at > i) break;
+      ++n;
+      at = checked::add(at, p.size());
+    }
+    return n;
   }
   // The indices that leave the editing point where it is.
   void window() {
@@ -468,7 +566,29 @@ class Scan {
   // accepting state.
   enum : std::uint8_t { plain, endsAll, canEnd };
   std::uint8_t byteKind_[256];
-  bool useSegments_ = false;
+
+  // What pastDeadSegments found in piece `piece`, offsets [from, to): the
+  // first byte that can complete a match (`to`: none) and the last byte
+  // before it that ends all attempts (-1: none).
+  struct Frontier {
+    std::size_t piece = static_cast<std::size_t>(-1);
+    std::int32_t from = 0, to = 0, canEnd = 0, killer = -1;
+  };
+  Frontier frontier_;
+  // The run of one byte pastFailingRun last measured: offsets [from, end) of
+  // piece `piece`, looked at up to `to`.
+  struct Run {
+    std::size_t piece = static_cast<std::size_t>(-1);
+    std::int32_t from = 0, end = 0, to = 0;
+  };
+  Run run_;
+  static constexpr std::int32_t unknownRun = -2;
+  std::int32_t runLength_[256];
+  // The last round trip that changed nothing: its far end and its piece.
+  struct Trip {
+    std::int32_t far = -1, low = 0, high = 0;
+  };
+  Trip trip_;
 
   std::int32_t trailSize_ = 16;  // a power of two
   std::vector<std::int32_t> trail_;

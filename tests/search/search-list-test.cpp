@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/buffers.h"
+#include "support/stepwise-scan.h"
 
 namespace quirn {
 namespace {
@@ -16,54 +17,14 @@ using namespace std::string_literals;
 using test::B;
 using test::layout;
 using test::layouts;
+using test::Stepwise;
+using test::stepwise;
 
 using Ranges = std::vector<MatchRange>;
 
 std::string show(const Ranges& rs) {
   std::string out;
   for (const MatchRange& r : rs) out += "(" + std::to_string(r.start) + "," + std::to_string(r.finish) + ")";
-  return out;
-}
-
-// The scan done the slow way, one buffer move and one byte read per step, as
-// the reference for both the matches and the buffer the scan leaves.
-struct Stepwise {
-  Ranges list;
-  LineGap buffer;
-};
-Stepwise stepwise(LineGap buffer, const SearchDfa& dfa, bool whole, std::int32_t finishIdx) {
-  Stepwise out{{}, buffer};
-  if (SearchDfa::isEmpty(dfa)) return out;
-  if (whole) buffer = LineGap::goToStart(buffer);
-  std::int32_t start = buffer.idx, pos = buffer.idx, state = 0, lastFinal = -1;
-  for (;;) {
-    buffer = LineGap::goToIdx(buffer, pos);
-    if (pos == buffer.textLength || pos > finishIdx) {
-      if (lastFinal == -1) break;
-      out.list.push_back({start, lastFinal});
-      start = pos = lastFinal + 1;
-      state = 0;
-      lastFinal = -1;
-      continue;
-    }
-    std::int32_t next = CaseSensitiveDfa::nextState(dfa, state, LineGap::sub(buffer, pos));
-    if (next == -1) {
-      if (lastFinal != -1) {
-        out.list.push_back({start, lastFinal});
-        start = lastFinal + 1;
-        lastFinal = -1;
-      } else {
-        start += 1;
-      }
-      pos = start;
-      state = 0;
-    } else {
-      if (CaseSensitiveDfa::isFinal(dfa, next)) lastFinal = pos;
-      state = next;
-      pos += 1;
-    }
-  }
-  out.buffer = buffer;
   return out;
 }
 
@@ -197,10 +158,103 @@ TEST(SearchList, LongAttemptsThroughLoopingStates) {
     LineGap b;
     for (std::size_t at = 0; at < c.text.size(); at += 1000) b = LineGap::append(b, B(c.text.substr(at, 1000)));
     SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
-    Stepwise want = stepwise(b, dfa, true, std::numeric_limits<std::int32_t>::max());
+    Stepwise want = stepwise(b, dfa, true);
     SearchList::Built got = SearchList::build(b, dfa);
     EXPECT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern;
     EXPECT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern;
+  }
+}
+
+std::string repeat(const std::string& unit, std::size_t n) {
+  std::string out;
+  while (out.size() < n) out += unit;
+  out.resize(n);
+  return out;
+}
+
+LineGap loaded(const std::string& text, std::size_t piece) {
+  if (piece == 0) return LineGap::fromString(B(text));
+  LineGap b;
+  for (std::size_t at = 0; at < text.size(); at += piece) b = LineGap::append(b, B(text.substr(at, piece)));
+  return b;
+}
+
+// Long runs where every attempt is short but the bytes that could end a
+// match, or end all attempts, lie far ahead: what one skip found is kept for
+// the next, so each of these takes milliseconds (the rest of the run looked
+// through again at every start took seconds).
+TEST(SearchList, LongRunsAreScannedOnce) {
+  const std::size_t n = 320000;
+  auto at = [](std::size_t s, std::size_t f) { return "(" + std::to_string(s) + "," + std::to_string(f) + ")"; };
+  struct Case {
+    std::string pattern;
+    bool fold;
+    std::string text;
+    std::size_t piece;  // 0: one piece
+    std::string matches;
+  } cases[] = {
+      {"0a", true, repeat("0", n), 0, ""},
+      {"0a", true, repeat("0", n) + "A", 0, at(n - 1, n)},
+      {"0a", true, repeat("0", n) + "A", 1000, at(n - 1, n)},
+      {"\x14" "abgh", false, repeat("\x14", n), 0, ""},
+      {"\x14" "abgh", false, repeat("\x14", n) + "abgh", 0, at(n - 1, n + 3)},
+      {"a?b", false, repeat("a", n) + "b", 0, at(n - 1, n)},
+      // Attempts that read 21 bytes each, over a run of the byte they die on.
+      {"aaaaaaaaaaaaaaaaaaaab", false, repeat("a", n) + "b", 0, at(n - 20, n)},
+      {"aaaaaaaaaaaaaaaaaaaab", false, repeat("a", n) + "b", 1000, at(n - 20, n)},
+      {"xa|aab", false, repeat("a", n) + "b", 0, at(n - 2, n)},
+      {"abc", true, repeat("ab", n) + "C", 0, at(n - 2, n)},
+      // Restarts that read to the far end of a text of many pieces: the
+      // buffer goes there and back for each, which changes nothing after
+      // the first few.
+      {"a+b", false, repeat("a", n) + "cb", 1000, ""},
+  };
+  for (const Case& c : cases) {
+    SearchDfa dfa = c.fold ? CaseInsensitiveDfa::fromString(c.pattern) : CaseSensitiveDfa::fromString(c.pattern);
+    LineGap b = loaded(c.text, c.piece);
+    SearchList::Built got = SearchList::build(b, dfa);
+    EXPECT_EQ(show(PersistentVector::toVector(got.list)), c.matches) << c.pattern << " in pieces of " << c.piece;
+    EXPECT_EQ(test::invariantError(got.buffer), "");
+    EXPECT_EQ(got.buffer.textLength, b.textLength);
+  }
+}
+
+// The same skips over runs of one or two bytes, against the step-by-step
+// scan in every layout.
+TEST(SearchList, RunsAsTheStepwiseScanInEveryLayout) {
+  struct Case {
+    std::string pattern;
+    bool fold;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"0a", true, {repeat("0", 700), repeat("0", 700) + "a", repeat("0", 300) + "x" + repeat("0", 300) + "A"}},
+      {"\x14" "abgh", false, {repeat("\x14", 700) + "abgh", repeat("\x14", 300) + "ab" + repeat("\x14", 300) + "h"}},
+      {"a?b", false, {repeat("a", 700) + "b", repeat("a", 300) + "c" + repeat("a", 300)}},
+      {"aaaaab", true, {repeat("a", 700) + "b", repeat("a", 300) + "ba" + repeat("A", 300) + "b"}},
+      {"xa|aab", false, {repeat("a", 700) + "b", repeat("a", 300) + "xa" + repeat("a", 300)}},
+      {"a|aaab", false, {repeat("a", 600) + "b"}},
+      {"abc", false, {repeat("ab", 700) + "c", repeat("ab", 300) + "a" + repeat("ab", 300) + "c"}},
+      {"a+b", false, {repeat("a", 500) + "cb", repeat("a", 500) + "b"}},
+      {"(aa)+b", false, {repeat("a", 300) + "cb", repeat("a", 301) + "b"}},
+  };
+  std::uint32_t seed = 0;
+  for (const Case& c : cases) {
+    SearchDfa dfa = c.fold ? CaseInsensitiveDfa::fromString(c.pattern) : CaseSensitiveDfa::fromString(c.pattern);
+    for (const std::string& text : c.texts) {
+      std::int32_t point = static_cast<std::int32_t>(text.size() / 3);
+      std::vector<LineGap> all = layouts(text, point, ++seed);
+      all.push_back(LineGap::goToIdx(loaded(text, 100), point));
+      for (const LineGap& b : all) {
+        Stepwise want = stepwise(b, dfa, true);
+        SearchList::Built got = SearchList::build(b, dfa);
+        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern << " in " << layout(b);
+        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern << " in " << layout(b);
+        std::int32_t finish = static_cast<std::int32_t>(text.size()) - 2;
+        ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, finish, dfa))),
+                  show(stepwise(b, dfa, false, finish).list))
+            << c.pattern << " in " << layout(b);
+      }
+    }
   }
 }
 
@@ -221,7 +275,7 @@ TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
       std::int32_t point = static_cast<std::int32_t>(rng() % (n + 1));
       std::int32_t finish = static_cast<std::int32_t>(rng() % (n + 2)) - 1;
       for (const LineGap& b : layouts(text, point, static_cast<std::uint32_t>(round))) {
-        Stepwise want = stepwise(b, dfa, true, std::numeric_limits<std::int32_t>::max());
+        Stepwise want = stepwise(b, dfa, true);
         SearchList::Built got = SearchList::build(b, dfa);
         ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << p << " in " << layout(b);
         ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << p << " in " << layout(b);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/texts.h"
 
@@ -23,32 +24,86 @@ std::int64_t procStatusKb(const char* key) {
   return 0;
 }
 
-// Resets the process's peak resident size, so one iteration's peak is measured.
+// Resets the process's peak resident size, so that one load's peak is measured.
 void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The peak resident memory that one load adds, per text byte. The load runs
+// in a thread of its own: a fresh thread starts with empty node pools, as a
+// freshly started program does, so the cells that earlier loads left for
+// reuse (pools never shrink) do not hide what this one needs, and the
+// allocator is trimmed afterwards. (The thread's pools stay allocated after
+// it ends; one measurement per benchmark keeps that small.)
+template <class Load>
+double peakMemPerTextByte(Load load) {
+  double ratio = 0;
+  std::thread([&] {
+    std::int64_t base = procStatusKb("VmRSS:");
+    resetPeakRss();
+    LineGap b = load();
+    ratio = static_cast<double>(procStatusKb("VmHWM:") - base) * 1024.0 / static_cast<double>(b.textLength);
+  }).join();
+  malloc_trim(0);
+  return ratio;
+}
 
 void Load100MB(benchmark::State& state) {
   // The text is generated once, outside the timing: what is measured is
   // appending its lines and moving to the start.
   static const GeneratedText text = generateText(100LL << 20);
-  double worst = 0;
+  static const double peak = peakMemPerTextByte([] { return appendLines(text); });
   for (auto _ : state) {
-    state.PauseTiming();
-    std::int64_t base = procStatusKb("VmRSS:");
-    resetPeakRss();
-    state.ResumeTiming();
     LineGap b = appendLines(text);
     benchmark::DoNotOptimize(b.textLength);
     state.PauseTiming();
-    double ratio = static_cast<double>(procStatusKb("VmHWM:") - base) * 1024.0 / static_cast<double>(b.textLength);
-    worst = std::max(worst, ratio);
     b = LineGap::empty();
-    malloc_trim(0);  // so the next iteration's peak starts from a low base
+    malloc_trim(0);
     state.ResumeTiming();
   }
-  state.counters["peak_mem_per_text_byte"] = worst;
+  state.counters["peak_mem_per_text_byte"] = peak;
   state.SetBytesProcessed(state.iterations() * text.size);
 }
 BENCHMARK(Load100MB)->Name("LineGap/Load100MB")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// 100 MB of one short line repeated, appended line by line from a block of
+// about a megabyte, then the editing point moved to the start: the texts
+// with the most pieces per byte. Timed with the memory, in its thread.
+LineGap appendRepeatedLine(const std::string& line) {
+  const std::int64_t total = 100LL << 20;
+  const auto n = static_cast<std::int32_t>(line.size());
+  const std::int32_t perBlock = (1 << 20) / n;
+  std::string block;
+  for (std::int32_t k = 0; k < perBlock; ++k) block += line;
+  const Bytes bytes = bytesOf(block);
+  LineGap b = LineGap::empty();
+  for (std::int64_t done = 0; done < total;) {
+    for (std::int32_t k = 0; k < perBlock && done < total; ++k, done += n) {
+      b = LineGap::append(b, bytes.middle(k * n, n));
+    }
+  }
+  return LineGap::goToStart(std::move(b));
+}
+
+void LoadShortLines(benchmark::State& state, const std::string& line) {
+  for (auto _ : state) {
+    state.counters["peak_mem_per_text_byte"] = peakMemPerTextByte([&] { return appendRepeatedLine(line); });
+  }
+  state.SetBytesProcessed(state.iterations() * (100LL << 20));
+}
+BENCHMARK_CAPTURE(LoadShortLines, LfOnly, std::string("\n"))
+    ->Name("LineGap/Load100MB/ShortLines/LfOnly")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LoadShortLines, CrLfOnly, std::string("\r\n"))
+    ->Name("LineGap/Load100MB/ShortLines/CrLfOnly")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LoadShortLines, EightByteLines, std::string("x = 42;\n"))
+    ->Name("LineGap/Load100MB/ShortLines/EightByteLines")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void GoToFarLine(benchmark::State& state) {
   const LineGap& b = text100MB();

@@ -94,7 +94,7 @@ inline LineGap appendLines(const GeneratedText& t) {
       start += len;
     }
   }
-  return LineGap::goToStart(b);
+  return LineGap::goToStart(std::move(b));
 }
 
 inline LineGap loadLines(std::int64_t bytes) { return appendLines(generateText(bytes)); }

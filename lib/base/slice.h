@@ -6,6 +6,9 @@
 // written part ends: no existing slice can see those elements, so every value
 // stays immutable while a run of joins onto one piece (loading a file line by
 // line) costs one copy of the new text instead of a copy of the whole piece.
+// For the same reason a new slice may be placed in the spare room of a
+// neighbour's storage (Slice::place, Slice::append): many short slices then
+// share one storage, with no capacity, allocation or count of their own.
 //
 // The reference count lives in a small control block taken from a pool, apart
 // from the elements: moving the editing point across a large text copies and
@@ -51,11 +54,8 @@ class Slice {
 
   // A fresh slice holding a copy of n elements, with room for `capacity`.
   static Slice copyOf(const T* data, std::int32_t n, std::int32_t capacity = 0) {
-    Slice s = allocate(std::max(n, capacity));
-    if (!s.control_) return s;
+    Slice s = allocate(std::max(n, capacity), n);
     if (n > 0) std::memcpy(s.control_->elements, data, sizeof(T) * static_cast<std::size_t>(n));
-    s.control_->used = n;
-    s.len_ = n;
     return s;
   }
 
@@ -63,11 +63,8 @@ class Slice {
   // readers that produce data straight into its storage (a file read).
   template <class Fill>
   static Slice build(std::int32_t n, Fill fill) {
-    Slice s = allocate(n);
-    if (!s.control_) return s;
-    fill(s.control_->elements);
-    s.control_->used = n;
-    s.len_ = n;
+    Slice s = allocate(n, n);
+    if (s.control_) fill(s.control_->elements);
     return s;
   }
 
@@ -99,6 +96,43 @@ class Slice {
     return s;
   }
 
+  // The number of elements the storage behind this slice can hold (0 for
+  // none), so that a new storage for its neighbours can be sized from it.
+  std::int32_t storageCapacity() const { return control_ ? control_->capacity : 0; }
+
+  // n elements written in place by fill(T* elements): in the spare room of
+  // `near`'s storage when it has that much, otherwise in a new storage with
+  // room for at least `capacity` elements.
+  template <class Fill>
+  static Slice place(std::int32_t n, Fill fill, std::int32_t capacity, const Slice& near = {}) {
+    Slice out;
+    if (n <= 0) return out;
+    if (!near.claimRoom(n, out)) out = allocate(std::max(n, capacity), n);
+    fill(out.control_->elements + out.off_);
+    return out;
+  }
+
+  // a followed by n elements that fill(T* dst) writes: in the spare room
+  // behind a when nothing else has claimed it; otherwise a's elements are
+  // copied first, into the spare room of `near`'s storage or a new storage
+  // with room for at least `capacity` elements.
+  template <class Fill>
+  static Slice append(const Slice& a, std::int32_t n, Fill fill, std::int32_t capacity, const Slice& near = {}) {
+    const std::int32_t total = checked::add(a.len_, n);
+    if (n <= 0) return a;
+    Slice out;
+    if (a.control_ && a.tryExtend(n)) {
+      out = a;
+      out.len_ = total;
+    } else {
+      if (!near.claimRoom(total, out)) out = allocate(std::max(total, capacity), total);
+      T* dst = out.control_->elements + out.off_;
+      if (a.len_ > 0) std::memcpy(dst, a.data(), sizeof(T) * static_cast<std::size_t>(a.len_));
+    }
+    fill(out.control_->elements + out.off_ + a.len_);
+    return out;
+  }
+
   // a followed by b, each element of b transformed by f; a new storage gets
   // room for at least `reserve` elements.
   template <class F>
@@ -109,26 +143,16 @@ class Slice {
   // As concatMap, with the second operand given as n elements at `src`.
   template <class F>
   static Slice concatMapRaw(const Slice& a, const T* src, std::int32_t bn, F f, std::int32_t reserve = 0) {
-    std::int32_t n = checked::add(a.len_, bn);
-    if (bn == 0) return a;
-    Slice out;
-    if (a.control_ && a.tryExtend(bn)) {
-      out = a;
-      out.len_ = n;
-    } else {
-      out = allocate(std::max(n, reserve));
-      if (!out.control_) checked::subscript();  // unreachable: n > 0 here
-      if (a.len_ > 0) std::memcpy(out.control_->elements, a.data(), sizeof(T) * static_cast<std::size_t>(a.len_));
-      out.control_->used = n;
-      out.len_ = n;
-    }
-    T* dst = out.control_->elements + out.off_ + a.len_;
-    if constexpr (std::is_same_v<F, Identity>) {
-      std::memcpy(dst, src, sizeof(T) * static_cast<std::size_t>(bn));
-    } else {
-      for (std::int32_t i = 0; i < bn; ++i) dst[i] = f(src[i]);
-    }
-    return out;
+    return append(
+        a, bn,
+        [&](T* dst) {
+          if constexpr (std::is_same_v<F, Identity>) {
+            std::memcpy(dst, src, sizeof(T) * static_cast<std::size_t>(bn));
+          } else {
+            for (std::int32_t i = 0; i < bn; ++i) dst[i] = f(src[i]);
+          }
+        },
+        reserve);
   }
 
   static Slice concat(const Slice& a, const Slice& b, std::int32_t reserve = 0) {
@@ -151,11 +175,14 @@ class Slice {
   };
   using ControlPool = detail::NodePool<sizeof(Control), alignof(Control)>;
 
-  static Slice allocate(std::int32_t capacity) {
+  // A new storage with room for `capacity` elements, of which the returned
+  // slice claims the first n.
+  static Slice allocate(std::int32_t capacity, std::int32_t n = 0) {
     Slice s;
     if (capacity == 0) return s;
     T* elements = static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(capacity)));
-    s.control_ = new (ControlPool::get()) Control{1, 0, capacity, elements};
+    s.control_ = new (ControlPool::get()) Control{1, n, capacity, elements};
+    s.len_ = n;
     return s;
   }
 
@@ -164,6 +191,19 @@ class Slice {
     std::int32_t end = off_ + len_;
     if (control_->capacity - end < n || control_->used != end) return false;
     control_->used = end + n;
+    return true;
+  }
+
+  // Claims n elements of the spare room of this slice's storage, wherever the
+  // slice itself ends, as the slice `out`.
+  bool claimRoom(std::int32_t n, Slice& out) const {
+    if (!control_ || control_->capacity - control_->used < n) return false;
+    out.release();
+    out.control_ = control_;
+    out.off_ = control_->used;
+    out.len_ = n;
+    control_->used += n;
+    retain();
     return true;
   }
 

@@ -23,14 +23,19 @@ struct Piece {
 // Room for a joined break vector: twice what it holds, up to the limit, so
 // that a piece filling up line by line copies its vector only a few times
 // without keeping 32 entries for every piece.
-std::int32_t breakRoom(const LineBreaks& a, std::int32_t more) {
+std::int32_t joinedBreakRoom(const LineBreaks& a, std::int32_t more) {
   return std::min(LineGap::lineBreakLimit, std::max<std::int32_t>(8, 2 * (a.size() + more)));
 }
 
 // Two neighbouring pieces as one, earlier first. The new storage keeps room up
-// to the join limits, so that further joins onto its end copy only the newcomer.
+// to the join limits, so that further joins onto its end copy only the
+// newcomer; a piece with all the breaks a joined piece may hold can take in
+// no further line, so it gets no room.
 Piece join(const Bytes& a, const LineBreaks& av, const Bytes& b, const LineBreaks& bv) {
-  return {Bytes::concat(a, b, LineGap::stringLimit), LineBreaks::join(av, bv, a.size(), breakRoom(av, bv.size()))};
+  if (checked::add(av.size(), bv.size()) >= LineGap::lineBreakLimit)
+    return {Bytes::concat(a, b), LineBreaks::join(av, bv, a.size())};
+  return {Bytes::concat(a, b, LineGap::stringLimit),
+          LineBreaks::join(av, bv, a.size(), joinedBreakRoom(av, bv.size()))};
 }
 
 // The line breaks of the first c characters of a piece.
@@ -261,6 +266,18 @@ LineGap LineGap::goToStart(const LineGap& buffer) {
 
 LineGap LineGap::goToEnd(const LineGap& buffer) {
   LineGap b = buffer;
+  helpGoToEnd(b);
+  return b;
+}
+
+LineGap LineGap::goToStart(LineGap&& buffer) {
+  LineGap b = std::move(buffer);
+  helpGoToStart(b);
+  return b;
+}
+
+LineGap LineGap::goToEnd(LineGap&& buffer) {
+  LineGap b = std::move(buffer);
   helpGoToEnd(b);
   return b;
 }
@@ -694,8 +711,27 @@ LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
 
 namespace {
 
+// Appended lines are copied into storages shared by consecutive pieces, of up
+// to these sizes: a piece takes only the bytes it holds, also when its 32
+// breaks close it after a few dozen bytes.
+constexpr std::int32_t textStorageLimit = 64 * LineGap::stringLimit;
+constexpr std::int32_t breakStorageLimit = 8 * LineGap::stringLimit;
+
+// Room for a new shared storage after `near`'s: twice as much, within bounds,
+// so that a small text takes little and a large one few allocations.
+std::int32_t textRoom(const Bytes& near) {
+  return std::clamp(2 * std::min(near.storageCapacity(), textStorageLimit), LineGap::stringLimit, textStorageLimit);
+}
+std::int32_t breakRoom(const LineBreaks& near) {
+  return std::clamp(2 * std::min(near.storageBytes(), breakStorageLimit), 2 * LineGap::lineBreakLimit,
+                    breakStorageLimit);
+}
+
 // Carries the editing point to the end, then adds s there: joined onto the
-// last piece within the limits, a piece of its own otherwise.
+// last piece within the limits, a piece of its own otherwise. Pieces within
+// the limits are copied into the storage of the pieces before them (see
+// textRoom), so the buffer keeps no reader's block alive; a longer text is
+// taken whole.
 LineGap helpGoToEndAndAppend(const LineGap& buffer, const Bytes& s, const NewBreaks& lines, std::int32_t textLength,
                              std::int32_t lineLength) {
   const LineGap* at = &buffer;
@@ -710,15 +746,31 @@ LineGap helpGoToEndAndAppend(const LineGap& buffer, const Bytes& s, const NewBre
   b.lineLength = lineLength;
   b.line = checked::add(at->line, lines.count);
   b.idx = checked::add(at->idx, s.size());
-  if (!at->leftStrings.isEmpty() && checked::add(at->leftStrings.head().size(), s.size()) <= LineGap::stringLimit &&
-      checked::add(at->leftLines.head().size(), lines.count) <= LineGap::lineBreakLimit) {
-    // The usual case while loading a file: the line joins the last piece.
-    const Bytes& a = at->leftStrings.head();
-    const LineBreaks& av = at->leftLines.head();
-    b.leftStrings = List<Bytes>::cons(Bytes::concat(a, s, LineGap::stringLimit), at->leftStrings.tail());
+  const Bytes noText;
+  const LineBreaks noLines;
+  const bool hasLast = !at->leftStrings.isEmpty();
+  const Bytes& last = hasLast ? at->leftStrings.head() : noText;
+  const LineBreaks& lastLines = hasLast ? at->leftLines.head() : noLines;
+  // A break vector held in the value has no storage to share: then the one
+  // before it lends its room.
+  const LineBreaks& nearLines = lastLines.storageBytes() > 0 || !hasLast || at->leftLines.tail().isEmpty()
+                                    ? lastLines
+                                    : at->leftLines.tail().head();
+  auto copyOfS = [&s](std::uint8_t* dst) { std::memcpy(dst, s.data(), static_cast<std::size_t>(s.size())); };
+  if (hasLast && checked::add(last.size(), s.size()) <= LineGap::stringLimit &&
+      checked::add(lastLines.size(), lines.count) <= LineGap::lineBreakLimit) {
+    // The usual case while loading a file: the line joins the last piece,
+    // mostly written right behind it.
+    b.leftStrings = List<Bytes>::cons(Bytes::append(last, s.size(), copyOfS, textRoom(last), last),
+                                      at->leftStrings.tail());
+    b.leftLines = List<LineBreaks>::cons(LineBreaks::joinRaw(lastLines, lines.inlineEntries, lines.count, last.size(),
+                                                             breakRoom(nearLines), nearLines),
+                                         at->leftLines.tail());
+  } else if (s.size() <= LineGap::stringLimit && lines.count <= NewBreaks::inlineCapacity) {
+    b.leftStrings = List<Bytes>::cons(Bytes::place(s.size(), copyOfS, textRoom(last), last), at->leftStrings);
     b.leftLines = List<LineBreaks>::cons(
-        LineBreaks::joinRaw(av, lines.inlineEntries, lines.count, a.size(), breakRoom(av, lines.count)),
-        at->leftLines.tail());
+        LineBreaks::joinRaw({}, lines.inlineEntries, lines.count, 0, breakRoom(nearLines), nearLines),
+        at->leftLines);
   } else {
     b.leftStrings = List<Bytes>::cons(s, at->leftStrings);
     b.leftLines = List<LineBreaks>::cons(lines.vector(), at->leftLines);

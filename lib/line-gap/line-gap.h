@@ -43,6 +43,11 @@ struct LineGap {
   static LineGap moveRight(const LineGap& buffer);
   static LineGap goToStart(const LineGap& buffer);
   static LineGap goToEnd(const LineGap& buffer);
+  // The same for a buffer the caller gives up (a file just loaded): list
+  // cells that no other value shares are freed as the editing point passes
+  // them, so the pieces' cells are never held on both sides at once.
+  static LineGap goToStart(LineGap&& buffer);
+  static LineGap goToEnd(LineGap&& buffer);
   static LineGap goToIdx(const LineGap& buffer, std::int32_t index);
   static LineGap goToLine(const LineGap& buffer, std::int32_t lineNumber);
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "lib/base/checked.h"
 #include "lib/base/line-breaks.h"
@@ -91,6 +97,85 @@ TEST(SliceTest, SlicesShareAndJoinsExtendInPlace) {
   EXPECT_EQ(view(other), "hello!#");
   // High bytes read as unsigned.
   EXPECT_EQ(bytesOf("\xff").at(0), 255);
+}
+
+TEST(SliceTest, PlacedSlicesShareTheSpareRoomOfANeighbour) {
+  Bytes first = Bytes::copyOf(reinterpret_cast<const std::uint8_t*>("abc"), 3, 16);
+  auto write = [](const char* s) {
+    return [s](std::uint8_t* dst) { std::memcpy(dst, s, std::strlen(s)); };
+  };
+  Bytes second = Bytes::place(4, write("defg"), 64, first);
+  EXPECT_EQ(second.data(), first.data() + 3);  // behind the neighbour, same storage
+  EXPECT_EQ(second.storageCapacity(), 16);
+  Bytes grown = Bytes::append(second, 1, write("h"), 64, first);
+  EXPECT_EQ(grown.data(), second.data());  // second ends where the written part ends: grown in place
+  // The neighbour can no longer grow in place, so joining onto it copies it
+  // into the room that is left.
+  Bytes joined = Bytes::append(first, 2, write("!?"), 64, first);
+  EXPECT_EQ(joined.data(), first.data() + 8);
+  // Past the room: a new storage of the capacity asked for.
+  Bytes fresh = Bytes::place(9, write("123456789"), 64, first);
+  EXPECT_EQ(fresh.storageCapacity(), 64);
+  EXPECT_EQ(view(first), "abc");
+  EXPECT_EQ(view(second), "defg");
+  EXPECT_EQ(view(grown), "defgh");
+  EXPECT_EQ(view(joined), "abc!?");
+  EXPECT_EQ(view(fresh), "123456789");
+}
+
+// Every operation on random vectors in each of the representations (in the
+// value, 1, 2 and 4 bytes per entry), and on the views and joins made from
+// them, gives what a plain vector gives.
+TEST(LineBreaksTest, OperationsAgreeWithAPlainVector) {
+  using V = std::vector<std::int32_t>;
+  std::mt19937 rng(11);
+  auto randomVector = [&rng](std::int32_t span) {
+    static const std::uint32_t gaps[] = {1, 2, 3, 8, 40};  // 1: a run of empty lines
+    const std::uint32_t gap = gaps[rng() % std::size(gaps)];
+    V v;
+    for (std::int32_t p = 0; p < span; ++p)
+      if (rng() % gap == 0) v.push_back(p);
+    return v;
+  };
+  auto expectEntries = [](const LineBreaks& x, const V& want, const std::string& what) {
+    ASSERT_EQ(x.toVector(), want) << what;
+    ASSERT_EQ(x.size(), static_cast<std::int32_t>(want.size())) << what;
+    ASSERT_TRUE(x == LineBreaks::of(want)) << what;
+    ASSERT_EQ(failureOf([&] { x.at(x.size()); }), FailKind::Subscript) << what;
+  };
+  const std::int32_t spans[] = {1, 63, 64, 65, 127, 128, 129, 200, 256, 257, 1024, 70000};
+  for (int round = 0; round < 600 && !HasFatalFailure(); ++round) {
+    const std::int32_t spanA = spans[rng() % std::size(spans)], spanB = spans[rng() % std::size(spans)];
+    const V a = randomVector(spanA), b = randomVector(spanB);
+    const LineBreaks la = LineBreaks::of(a), lb = LineBreaks::of(b);
+    const std::string what = "round " + std::to_string(round);
+    expectEntries(la, a, what);
+    // A cut piece: its prefix of c characters and its suffix from c.
+    // Cuts at a break or right after it are the usual ones.
+    std::int32_t c = static_cast<std::int32_t>(rng() % (spanA + 1));
+    if (!a.empty() && rng() % 2) c = std::min(a[rng() % a.size()] + static_cast<std::int32_t>(rng() % 2), spanA);
+    const auto below = static_cast<std::int32_t>(std::lower_bound(a.begin(), a.end(), c) - a.begin());
+    const V front(a.begin(), a.begin() + below);
+    V back;
+    for (std::size_t i = static_cast<std::size_t>(below); i < a.size(); ++i) back.push_back(a[i] - c);
+    const LineBreaks lf = la.prefix(below), lk = la.suffixShifted(below, c);
+    expectEntries(lf, front, what + " prefix");
+    expectEntries(lk, back, what + " suffix");
+    // Joins of each with b, as pieces that follow each other.
+    auto joined = [](V x, const V& y, std::int32_t shift) {
+      for (std::int32_t e : y) x.push_back(e + shift);
+      return x;
+    };
+    const std::int32_t room = static_cast<std::int32_t>(rng() % 40);
+    expectEntries(LineBreaks::join(lf, lb, c, room), joined(front, b, c), what + " prefix joined");
+    expectEntries(LineBreaks::join(lk, lb, spanA - c, room, la), joined(back, b, spanA - c),
+                  what + " suffix joined");
+    expectEntries(LineBreaks::joinRaw(lb, a.data(), static_cast<std::int32_t>(a.size()), spanB, room, lk),
+                  joined(b, a, spanB), what + " raw join");
+    // A join does not disturb its operands, which may share storage with it.
+    expectEntries(la, a, what + " after the joins");
+    expectEntries(lf, front, what + " prefix after the joins");
+  }
 }
 
 TEST(LineBreaksTest, SuffixAndJoinShift) {

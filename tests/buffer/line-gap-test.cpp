@@ -402,6 +402,37 @@ TEST(LineGapAppend, JoinsOntoTheLastPiece) {
   EXPECT_EQ(LineGap::append(full, B(rep('\n', 13) + rep('b', 11))).leftStrings.length(), 2);
 }
 
+// Loading line by line builds whole lines into pieces closed by either limit,
+// for every line length; each piece's breaks are those of its own lines.
+TEST(LineGapAppend, LoadingShortAndLongLines) {
+  struct Case {
+    std::string line;
+    std::int32_t breakAt;  // where the line's break is recorded
+    std::size_t linesPerPiece;
+  } cases[] = {{"\n", 0, 32},           {"\r\n", 0, 32}, {"\r", 0, 32}, {"x = 42;\n", 7, 32},
+               {rep('y', 60) + "\n", 60, 16}, {rep('z', 300) + "\r\n", 300, 3}};
+  for (const Case& c : cases) {
+    LineGap b = LineGap::empty();
+    for (int k = 0; k < 100; ++k) b = LineGap::append(b, B(c.line));
+    b = LineGap::goToStart(std::move(b));
+    std::size_t lines = 0;
+    auto v = b.rightLines.begin();
+    for (const Bytes& piece : b.rightStrings) {
+      std::string want;
+      V breaks;
+      for (std::size_t k = 0; k < c.linesPerPiece && lines + k < 100; ++k) {
+        breaks.push_back(static_cast<std::int32_t>(want.size()) + c.breakAt);
+        want += c.line;
+      }
+      ASSERT_EQ(S(piece), want) << c.line.size() << "-byte lines, piece at line " << lines;
+      ASSERT_EQ(vec(*v++), breaks) << c.line.size() << "-byte lines, piece at line " << lines;
+      lines += breaks.size();
+    }
+    EXPECT_EQ(lines, 100u);
+    EXPECT_EQ(b.lineLength, 100);
+  }
+}
+
 TEST(LineGapAppend, FromAnyPointAndEdgeTexts) {
   LineGap b = LineGap::append(buffer({}, {"abc", "def"}), B("gh"));
   EXPECT_EQ(text(b), "abcdefgh");

@@ -6,26 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "support/memory-use.h"
 #include "support/texts.h"
 
 namespace quirn::bench {
 namespace {
-
-std::int64_t procStatusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string k;
-  while (in >> k) {
-    if (k == key) {
-      std::int64_t v;
-      in >> v;
-      return v;
-    }
-  }
-  return 0;
-}
-
-// Resets the process's peak resident size, so that one load's peak is measured.
-void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The peak resident memory that one load adds, per text byte. The load runs
 // in a thread of its own: a fresh thread starts with empty node pools, as a
@@ -37,10 +22,10 @@ template <class Load>
 double peakMemPerTextByte(Load load) {
   double ratio = 0;
   std::thread([&] {
-    std::int64_t base = procStatusKb("VmRSS:");
+    std::int64_t base = procStatusBytes("VmRSS:");
     resetPeakRss();
     LineGap b = load();
-    ratio = static_cast<double>(procStatusKb("VmHWM:") - base) * 1024.0 / static_cast<double>(b.textLength);
+    ratio = static_cast<double>(procStatusBytes("VmHWM:") - base) / static_cast<double>(b.textLength);
   }).join();
   malloc_trim(0);
   return ratio;

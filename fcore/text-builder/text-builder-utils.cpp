@@ -56,39 +56,22 @@ bool TextWalk::nextPiece() {
   return true;
 }
 
-std::int32_t TextWalk::peekNext() const {
-  if (piece != nullptr && pos + 1 < piece->size()) return piece->data()[pos + 1];
-  for (auto it = nextStrings; it != List<Bytes>::const_iterator(); ++it)
-    if (!it->empty()) return it->data()[0];
-  return -1;
-}
-
-void TextWalk::passBreak() {
-  const std::uint8_t c = chr();
-  step();
-  if (c == cr && more() && chr() == lf) step();
-}
-
 void TextWalk::advance(std::int32_t n) {
   pos += n;
   idx = checked::add(idx, n);
 }
 
 bool TextWalk::skipToNextLine() {
-  // A CR LF pair ends the line where it stands, also when its CR is the
-  // first clipped character; only a lone CR defers to the breaks after it.
-  if (chr() == cr && peekNext() == lf) {
-    passBreak();
-    return true;
-  }
+  // The first clipped character is passed whatever it is: a lone CR there
+  // defers to the breaks after it, while the CR of a pair finds its LF.
   if (!toBreakFrom(checked::inc(pos))) return false;
-  passBreak();
+  step();
   return true;
 }
 
 bool TextWalk::goToFirstLineAfter() {
   if (!toBreakFrom(piece->size())) return false;
-  passBreak();
+  step();
   return true;
 }
 
@@ -115,21 +98,20 @@ bool TextWalk::toBreakFrom(std::int32_t from) {
 }
 
 bool TextWalk::skipClippedSpaces() {
-  // No CR or LF lies between here and the next recorded break. A line feed
-  // or a CR LF pair there ends the line whatever came before it; so does a
-  // lone CR after some other character, while a lone CR right after the
+  // Only the CR of a CR LF pair may lie between here and the next recorded
+  // break. A line feed there ends the line whatever came before it; so does
+  // a lone CR after some other character, while a lone CR right after the
   // spaces is the first clipped character and defers to the breaks after it.
   const TextWalk from = *this;
   if (!toBreakFrom(pos)) return false;
-  if (chr() == cr && peekNext() != lf && from.onlySpacesUntil(idx)) return skipToNextLine();
-  passBreak();
+  if (chr() == cr && from.onlySpacesUntil(idx)) return skipToNextLine();
+  step();
   return true;
 }
 
 std::int32_t TextWalk::lineFeedBefore(std::int32_t limit) const {
-  // Every line feed is a recorded break or follows the recorded CR of its
-  // pair: the breaks lead to it, lone CRs being passed one by one, and only a
-  // long series of them is left to memchr.
+  // Every line feed is a recorded break: the breaks lead to it, lone CRs
+  // being passed one by one, and only a long series of them is left to memchr.
   const std::uint8_t* s = piece->data();
   std::int32_t k = BinSearch::equalOrMore(*lines, pos);
   if (k < 0) return limit;
@@ -137,7 +119,6 @@ std::int32_t TextWalk::lineFeedBefore(std::int32_t limit) const {
     const std::int32_t q = lines->at(k);
     if (q >= limit) return limit;
     if (s[q] == lf) return q;
-    if (q + 1 < limit && s[q + 1] == lf) return q + 1;
     if (++k == lines->size()) return limit;
   }
   const std::int32_t from = lines->at(k);
@@ -300,13 +281,8 @@ std::vector<float> opsToFrame(const BuildEnv& env, const std::vector<DrawOp>& op
 std::int32_t getAbsoluteLineStartFromRightHead(const LineGap& buffer, std::int32_t line) {
   if (line <= 0) return 0;
   if (line > buffer.lineLength) return buffer.textLength;
-  // The recorded break that ends the line before: an LF, a lone CR, or the CR
-  // of a CR LF pair, whose LF still belongs to that break.
-  const std::int32_t brk = LineGap::lineNumberToIdx(buffer, line);
-  std::int32_t start = checked::inc(brk);
-  if (start < buffer.textLength && LineGap::sub(buffer, brk) == cr && LineGap::sub(buffer, start) == lf)
-    start = checked::inc(start);
-  return start;
+  // Right after the recorded break that ends the line before.
+  return checked::inc(LineGap::lineNumberToIdx(buffer, line));
 }
 
 std::int32_t getRelativeLineStartFromRightHead(const LineGap& buffer, std::int32_t line) {

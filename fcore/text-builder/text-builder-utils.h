@@ -50,11 +50,6 @@ struct TextWalk {
   }
   // Steps over n characters of the current piece.
   void advance(std::int32_t n);
-  // The character after the current one, -1 at the end of the text.
-  std::int32_t peekNext() const;
-  // Steps over the line break under the walk; over both characters of a
-  // CR LF pair, which ends one line.
-  void passBreak();
   // The clipped rest of a line: to the first character of the next line,
   // found through the pieces' line breaks instead of reading the characters.
   // False when the text ends first.

@@ -33,12 +33,7 @@ std::int32_t calculateScrollColumn(std::int32_t column, std::int32_t previousCol
 
 std::int32_t getScrollColumn(const LineGap& buffer, std::int32_t cursorIdx, std::int32_t previousColumn,
                              std::int32_t width) {
-  std::int32_t lineStart = Cursor::vi0(buffer, cursorIdx);
-  // After a CR LF pair the line's start is found at the LF, but the frame
-  // starts the line's cells after it (the pair ends one drawn line).
-  if (lineStart > 0 && lineStart < cursorIdx && lineStart < buffer.textLength &&
-      LineGap::sub(buffer, lineStart) == '\n' && LineGap::sub(buffer, checked::dec(lineStart)) == '\r')
-    lineStart = checked::inc(lineStart);
+  const std::int32_t lineStart = Cursor::vi0(buffer, cursorIdx);
   return calculateScrollColumn(checked::sub(cursorIdx, lineStart), previousColumn, width);
 }
 

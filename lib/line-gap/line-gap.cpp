@@ -98,8 +98,10 @@ LineGap LineGap::fromString(const Bytes& text) {
 
 namespace {
 
-// The break positions of a text, handed to `put` in ascending order. A CR LF
-// pair is one break, recorded at the CR; a lone CR is a break too.
+// The break positions of a text, handed to `put` in ascending order: every
+// LF, and every CR that no LF follows. A CR LF pair is one break, recorded at
+// its LF; a CR at the text's end is a break (the buffer settles a piece's last
+// CR when the text after it changes, see fixCrAt).
 template <class Put>
 void helpCountLineBreaks(const Bytes& text, Put put) {
   const std::uint8_t* s = text.data();
@@ -118,12 +120,7 @@ void helpCountLineBreaks(const Bytes& text, Put put) {
   for (std::int32_t p = 0; p < n; ++p) {
     std::uint8_t c = s[p];
     if (c > '\r') continue;
-    if (c == '\n') {
-      put(p);
-    } else if (c == '\r') {
-      put(p);
-      if (p + 1 < n && s[p + 1] == '\n') ++p;
-    }
+    if (c == '\n' || (c == '\r' && (p + 1 == n || s[p + 1] != '\n'))) put(p);
   }
 }
 
@@ -549,6 +546,106 @@ Bytes LineGap::substring(const LineGap& b, std::int32_t start, std::int32_t leng
   return concatParts(parts);
 }
 
+// ---------------------------------------------------------------- junctions
+
+namespace {
+
+// Each piece's breaks are those of the whole text at its characters. Only a
+// CR that ends a piece depends on another piece: it is a break unless the
+// next non-empty piece starts with an LF. The edits that bring two texts
+// together settle that one CR with fixCrAt afterwards; cuts and joins of
+// neighbouring pieces keep every entry with its character and need nothing.
+
+// The piece that holds index j: its side, how many pieces lie between it and
+// the editing point, and where it starts.
+struct Located {
+  bool onTheLeft = false;
+  std::int32_t depth = 0;
+  std::int32_t start = 0;
+  const Bytes* piece = nullptr;
+  const LineBreaks* lines = nullptr;
+
+  std::uint8_t chr(std::int32_t j) const { return piece->at(checked::sub(j, start)); }
+};
+
+bool locate(const LineGap& b, std::int32_t j, Located& out) {
+  if (j < 0 || j >= b.textLength) return false;
+  if (j >= b.idx) {
+    std::int32_t s = b.idx, depth = 0;
+    auto v = b.rightLines.begin();
+    for (const Bytes& p : b.rightStrings) {
+      const std::int32_t e = checked::add(s, p.size());
+      if (j < e) {
+        out = {false, depth, s, &p, &*v};
+        return true;
+      }
+      s = e;
+      ++v;
+      ++depth;
+    }
+    return false;
+  }
+  std::int32_t e = b.idx, depth = 0;
+  auto v = b.leftLines.begin();
+  for (const Bytes& p : b.leftStrings) {
+    const std::int32_t s = checked::sub(e, p.size());
+    if (j >= s) {
+      out = {true, depth, s, &p, &*v};
+      return true;
+    }
+    e = s;
+    ++v;
+    ++depth;
+  }
+  return false;
+}
+
+// The list with its element at `depth` replaced; the cells after it are shared.
+List<LineBreaks> replaced(const List<LineBreaks>& l, std::int32_t depth, LineBreaks v) {
+  std::vector<LineBreaks> before;
+  List<LineBreaks> rest = l;
+  for (std::int32_t k = 0; k < depth; ++k) {
+    before.push_back(rest.head());
+    rest = rest.tail();
+  }
+  List<LineBreaks> out = List<LineBreaks>::cons(std::move(v), rest.tail());
+  for (auto it = before.rbegin(); it != before.rend(); ++it) out = List<LineBreaks>::cons(*it, std::move(out));
+  return out;
+}
+
+// v with the entry o added (on) or removed.
+LineBreaks withEntry(const LineBreaks& v, std::int32_t o, bool on) {
+  const std::int32_t k = LineGap::forwardBinSearch(v, o);  // o's place
+  if (!on) return k + 1 == v.size() ? v.prefix(k) : LineBreaks::join(v.prefix(k), v.suffixShifted(k + 1, 0), 0);
+  LineBreaks front = LineBreaks::joinRaw(v.prefix(k), &o, 1, 0);
+  return k == v.size() ? front : LineBreaks::join(front, v.suffixShifted(k, 0), 0);
+}
+
+// Makes the character at j a recorded break exactly when it is a CR that no
+// LF follows, if it is a CR at all.
+void fixCrAt(LineGap& b, std::int32_t j) {
+  Located at;
+  if (!locate(b, j, at) || at.chr(j) != '\r') return;
+  Located next;
+  const std::int32_t after = checked::inc(j);
+  const bool wanted = !locate(b, after, next) || next.chr(after) != '\n';
+  const std::int32_t o = checked::sub(j, at.start);
+  const LineBreaks& v = *at.lines;
+  const std::int32_t k = LineGap::forwardBinSearch(v, o);
+  if (wanted == (k < v.size() && v.at(k) == o)) return;
+  LineBreaks fixed = withEntry(v, o, wanted);
+  const std::int32_t change = wanted ? 1 : -1;
+  b.lineLength = checked::add(b.lineLength, change);
+  if (at.onTheLeft) {
+    b.leftLines = replaced(b.leftLines, at.depth, std::move(fixed));
+    b.line = checked::add(b.line, change);
+  } else {
+    b.rightLines = replaced(b.rightLines, at.depth, std::move(fixed));
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- insertion
 
 namespace {
@@ -704,6 +801,11 @@ LineGap LineGap::insert(const LineGap& buffer, std::int32_t i, const Bytes& S) {
   b.textLength = checked::add(buffer.textLength, S.size());
   b.lineLength = checked::add(buffer.lineLength, N.size());
   ins(b, i, S, N);
+  if (S.empty()) return b;
+  // S now stands between two characters that were neighbours.
+  const std::int32_t at = std::clamp(i, 0, buffer.textLength);
+  if (S.at(S.size() - 1) == '\r') fixCrAt(b, checked::sub(checked::add(at, S.size()), 1));
+  fixCrAt(b, checked::sub(at, 1));
   return b;
 }
 
@@ -784,7 +886,9 @@ LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
   NewBreaks lines(s);
   const std::int32_t textLength = checked::add(buffer.textLength, s.size());
   const std::int32_t lineLength = checked::add(buffer.lineLength, lines.count);
-  return helpGoToEndAndAppend(buffer, s, lines, textLength, lineLength);
+  LineGap b = helpGoToEndAndAppend(buffer, s, lines, textLength, lineLength);
+  if (!s.empty() && s.at(0) == '\n') fixCrAt(b, checked::sub(buffer.textLength, 1));
+  return b;
 }
 
 // ---------------------------------------------------------------- deletion
@@ -977,6 +1081,8 @@ LineGap LineGap::delete_(const LineGap& buffer, std::int32_t start, std::int32_t
   std::int32_t end = checked::add(start, length);
   LineGap b = buffer;
   del(b, start, end);
+  // The characters on both sides of the removed range are neighbours now.
+  if (std::max(start, 0) < std::min(end, buffer.textLength)) fixCrAt(b, checked::sub(std::max(start, 0), 1));
   return b;
 }
 

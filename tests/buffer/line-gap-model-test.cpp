@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lib/line-gap/line-gap.h"
 #include "support/line-gap-model.h"
@@ -13,7 +14,8 @@ namespace quirn::test {
 namespace {
 
 std::string randomText(std::mt19937& rng) {
-  static const char alphabet[] = {'a', 'b', ' ', '\n', '\r', 'x'};
+  // Rich in CR and LF, so that edits keep bringing the two together.
+  static const char alphabet[] = {'a', '\n', '\r', 'b', '\r', '\n', ' ', 'x'};
   std::size_t n;
   switch (rng() % 6) {
     case 0: n = 0; break;
@@ -35,14 +37,24 @@ Probes randomProbes(std::mt19937& rng, const Model& m) {
   return p;
 }
 
+// An index around a CR or an LF of the text, when it has any: edits there
+// split pairs, remove either half of one, or bring a CR next to an LF.
+std::int32_t nearABreak(std::mt19937& rng, const Model& m) {
+  std::vector<std::int32_t> at;
+  for (std::int32_t k = 0; k < m.size(); ++k)
+    if (m.text[static_cast<std::size_t>(k)] == '\r' || m.text[static_cast<std::size_t>(k)] == '\n') at.push_back(k);
+  if (at.empty()) return static_cast<std::int32_t>(rng() % (m.size() + 1));
+  return at[rng() % at.size()] + static_cast<std::int32_t>(rng() % 3) - 1;
+}
+
 Step randomStep(std::mt19937& rng, const Model& m) {
   Step s;
   s.kind = static_cast<Step::Kind>(rng() % Step::kinds);
-  s.at = static_cast<std::int32_t>(rng() % (m.size() + 5)) - 2;
+  s.at = rng() % 2 ? nearABreak(rng, m) : static_cast<std::int32_t>(rng() % (m.size() + 5)) - 2;
   switch (s.kind) {
     case Step::Append:
     case Step::Insert: s.text = randomText(rng); break;
-    case Step::Delete: s.length = static_cast<std::int32_t>(rng() % (rng() % 4 == 0 ? 3000 : 20)) - 2; break;
+    case Step::Delete: s.length = static_cast<std::int32_t>(rng() % (rng() % 4 == 0 ? 3000 : rng() % 2 ? 3 : 20)) - 2; break;
     case Step::GoToLine: s.at = static_cast<std::int32_t>(rng() % (m.lines() + 3)) - 1; break;
     default: break;
   }

@@ -39,9 +39,10 @@ TEST(LineGapBreaks, CountLineBreaks) {
     std::string text;
     V breaks;
   } cases[] = {
-      {"", {}},        {"\n", {0}},        {"\r", {0}},       {"a\r\nb", {1}},
-      {"\r\r\n", {0, 1}}, {"\n\r", {0, 1}}, {"ab\n", {2}},     {"\r\n\r\n", {0, 2}},
-      {"a\rb\n\n", {1, 3, 4}},
+      // A CR LF pair is one break at its LF; a CR is a break when no LF follows.
+      {"", {}},          {"\n", {0}},        {"\r", {0}},       {"a\r\nb", {2}},      {"\r\r\n", {0, 2}},
+      {"\n\r", {0, 1}},   {"ab\n", {2}},      {"\r\n\r\n", {1, 3}}, {"a\rb\n\n", {1, 3, 4}}, {"a\r", {1}},
+      {"\r\r", {0, 1}},   {"\n\r\n", {0, 2}},
   };
   for (const auto& c : cases) EXPECT_EQ(vec(LineGap::countLineBreaks(B(c.text))), c.breaks) << c.text;
 }
@@ -137,11 +138,11 @@ TEST(LineGapMove, JoinsDependOnLimits) {
   }
 }
 
-TEST(LineGapMove, JoinKeepsCrAndLfAsTwoBreaks) {
+TEST(LineGapMove, JoinKeepsACrLfPairOneBreak) {
   LineGap b = LineGap::moveLeft(buffer({"a\r"}, {"\nb"}));
   EXPECT_EQ(layout(b), "| [a\r\nb]");
-  EXPECT_EQ(vectors(b.rightLines), (std::vector<V>{{1, 2}}));
-  EXPECT_EQ(b.lineLength, 2);
+  EXPECT_EQ(vectors(b.rightLines), (std::vector<V>{{2}}));
+  EXPECT_EQ(b.lineLength, 1);
 }
 
 TEST(LineGapMove, GoToStartJoinsFromTheEnd) {
@@ -200,8 +201,9 @@ TEST(LineGapLines, Conversions) {
     EXPECT_EQ(LineGap::lineNumberToIdx(b, -2), 0);
   }
   LineGap crlf = LineGap::fromString(B("a\r\nb"));
-  EXPECT_EQ(LineGap::idxToLineNumber(crlf, 2), 1);
-  EXPECT_EQ(LineGap::lineNumberToIdx(crlf, 1), 1);
+  EXPECT_EQ(LineGap::idxToLineNumber(crlf, 2), 0);
+  EXPECT_EQ(LineGap::idxToLineNumber(crlf, 3), 1);
+  EXPECT_EQ(LineGap::lineNumberToIdx(crlf, 1), 2);
   expectFailure([&] { LineGap::lineNumberToIdx(crlf, INT32_MIN); }, FailKind::Overflow);
 }
 
@@ -348,17 +350,37 @@ TEST(LineGapInsert, JoinLimitsInsideAPiece) {
   EXPECT_EQ(b.rightLines.head().size(), 32);
 }
 
-TEST(LineGapInsert, BreaksAreNeverRecounted) {
+TEST(LineGapInsert, ACrMeetingAnLfIsSettled) {
+  // Splitting a pair makes its CR a break of its own; a text that brings a
+  // CR and an LF together (at either of its ends) leaves one break, at the LF.
   LineGap split = LineGap::insert(buffer({}, {"a\r\nb"}), 2, B("X"));
   EXPECT_EQ(layout(split), "| [a\rX\nb]");
-  EXPECT_EQ(vectors(split.rightLines), (std::vector<V>{{1}}));
-  EXPECT_EQ(split.lineLength, 1);
+  EXPECT_EQ(vectors(split.rightLines), (std::vector<V>{{1, 3}}));
+  EXPECT_EQ(split.lineLength, 2);
 
   LineGap meet = LineGap::insert(buffer({"a\r"}, {}), 2, B("\nb"));
   EXPECT_EQ(layout(meet), "[a\r\nb] |");
-  EXPECT_EQ(vectors(meet.leftLines), (std::vector<V>{{1, 2}}));
-  EXPECT_EQ(meet.lineLength, 2);
-  EXPECT_EQ(meet.line, 2);
+  EXPECT_EQ(vectors(meet.leftLines), (std::vector<V>{{2}}));
+  EXPECT_EQ(meet.lineLength, 1);
+  EXPECT_EQ(meet.line, 1);
+
+  struct Case {
+    std::vector<std::string> left, right;
+    std::int32_t at;
+    std::string text;
+    std::int32_t lineLength;
+  } cases[] = {
+      {{}, {"ab\n"}, 2, "\r", 1},                          // CR before the LF
+      {{}, {"a", "\nb"}, 1, "x\r", 1},                     // at a piece boundary
+      {{"a\r", ""}, {"", "b"}, 2, "\n", 1},                // across empty pieces
+      {{rep('a', 1100) + "\r"}, {}, 1101, "\nb", 1},       // no join
+      {{}, {rep('a', 1100) + "\r\n"}, 1101, "\r", 2},     // the pair's CR becomes a lone one
+  };
+  for (const auto& c : cases) {
+    LineGap b = LineGap::insert(buffer(c.left, c.right), c.at, B(c.text));
+    EXPECT_EQ(b.lineLength, c.lineLength) << layout(b);
+    EXPECT_EQ(invariantError(b), "") << layout(b);
+  }
 }
 
 TEST(LineGapInsert, EmptyString) {
@@ -409,8 +431,8 @@ TEST(LineGapAppend, LoadingShortAndLongLines) {
     std::string line;
     std::int32_t breakAt;  // where the line's break is recorded
     std::size_t linesPerPiece;
-  } cases[] = {{"\n", 0, 32},           {"\r\n", 0, 32}, {"\r", 0, 32}, {"x = 42;\n", 7, 32},
-               {rep('y', 60) + "\n", 60, 16}, {rep('z', 300) + "\r\n", 300, 3}};
+  } cases[] = {{"\n", 0, 32},           {"\r\n", 1, 32}, {"\r", 0, 32}, {"x = 42;\n", 7, 32},
+               {rep('y', 60) + "\n", 60, 16}, {rep('z', 300) + "\r\n", 301, 3}};
   for (const Case& c : cases) {
     LineGap b = LineGap::empty();
     for (int k = 0; k < 100; ++k) b = LineGap::append(b, B(c.line));
@@ -439,9 +461,14 @@ TEST(LineGapAppend, FromAnyPointAndEdgeTexts) {
   EXPECT_EQ(b.idx, b.textLength);
   EXPECT_TRUE(b.rightStrings.isEmpty());
 
-  LineGap cr = LineGap::append(buffer({rep('a', 1100) + "\r"}, {}), B("\n"));
-  EXPECT_EQ(cr.lineLength, 2);
-  EXPECT_EQ(LineGap::append(buffer({"a\r"}, {}), B("\n")).lineLength, 2);
+  // An LF appended after a CR makes the pair one break, whether it joins the
+  // last piece or not, also behind an empty piece.
+  for (const LineGap& before : {buffer({rep('a', 1100) + "\r"}, {}), buffer({"a\r"}, {}), buffer({"a\r", ""}, {})}) {
+    LineGap cr = LineGap::append(before, B("\n"));
+    EXPECT_EQ(cr.lineLength, 1) << layout(cr);
+    EXPECT_EQ(cr.line, 1) << layout(cr);
+    EXPECT_EQ(invariantError(cr), "") << layout(cr);
+  }
 
   LineGap same = LineGap::append(buffer({"abc"}, {}), B(""));
   EXPECT_EQ(layout(same), "[abc] |");
@@ -510,9 +537,11 @@ TEST(LineGapDelete, BreakEntriesTravelWithTheirCharacters) {
     std::vector<V> right;
     std::int32_t lineLength;
   } cases[] = {
-      {"a\r\nb", 1, "[a] | [\nb]", {{}}, 0},
+      // Either half of a pair removed leaves one break; so does removing
+      // what stood between a CR and an LF.
+      {"a\r\nb", 1, "[a] | [\nb]", {{0}}, 1},
       {"a\r\nb", 2, "[a\r] | [b]", {{}}, 1},
-      {"a\rx\nb", 2, "[a\r] | [\nb]", {{0}}, 2},
+      {"a\rx\nb", 2, "[a\r] | [\nb]", {{0}}, 1},
   };
   for (const auto& c : cases) {
     LineGap d = LineGap::delete_(buffer({}, {c.text}), c.start, 1);
@@ -520,6 +549,13 @@ TEST(LineGapDelete, BreakEntriesTravelWithTheirCharacters) {
     EXPECT_EQ(vectors(d.rightLines), c.right);
     EXPECT_EQ(d.lineLength, c.lineLength);
     EXPECT_EQ(invariantError(d), "");
+  }
+  // The CR and the LF in pieces apart, empty ones between them, also with
+  // the range spanning the editing point.
+  for (std::int32_t length : {1, 2}) {
+    LineGap apart = LineGap::delete_(buffer({"a\r", "", "x"}, {"y", "", "\nb"}), 2, length);
+    EXPECT_EQ(apart.lineLength, length == 2 ? 1 : 2) << layout(apart);
+    EXPECT_EQ(invariantError(apart), "") << layout(apart);
   }
 }
 

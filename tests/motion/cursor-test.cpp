@@ -29,8 +29,8 @@ TEST(CursorLine, Vi0) {
   // The cursor's line starts in an earlier piece.
   EXPECT_EQ(Cursor::vi0(buffer({"xy\n"}, {"ab"}), 4), 3);
   EXPECT_EQ(Cursor::vi0(buffer({"ab"}, {"cd"}), 3), 0);
-  // Through the recorded breaks: a CR LF line begins at its LF, a lone CR ends a line.
-  EXPECT_EQ(Cursor::vi0(LineGap::fromString(B("ab\r\ncd")), 5), 3);
+  // Through the recorded breaks: a CR LF line begins after its LF, a lone CR ends a line.
+  EXPECT_EQ(Cursor::vi0(LineGap::fromString(B("ab\r\ncd")), 5), 4);
   EXPECT_EQ(Cursor::vi0(LineGap::fromString(B("ab\rcd")), 4), 3);
   EXPECT_EQ(Cursor::vi0(LineGap::fromString(B("ab\rcd")), 2), 0);
 }

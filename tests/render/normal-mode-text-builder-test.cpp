@@ -560,18 +560,15 @@ TEST(NormalModeTextBuilder, CrLfLinesDrawLikeLfLinesWithABoxForTheCr) {
 }
 
 TEST(NormalModeTextBuilder, CrLfSplitAcrossPiecesEndsOneLine) {
-  // A CR that ends one piece and an LF that starts the next are two recorded
-  // breaks; they still end one drawn line, and the lines after them keep
-  // their places.
+  // A CR that ends one piece and an LF that starts the next are one break;
+  // they end one drawn line, and the lines after them keep their places.
   const LineGap split = test::buffer({"ab\r"}, {"\ncd\n"});
-  ASSERT_EQ(split.lineLength, 3);
+  ASSERT_EQ(split.lineLength, 2);
   const std::string box(1, test::box);
   EXPECT_EQ(look(frame(split, 0, -1, 0, PersistentVector::empty(), W, H), W, H).text,
             (std::vector<std::string>{"ab" + box, "cd", "", ""}));
-  for (std::int32_t start : {1, 2})
-    EXPECT_EQ(look(frame(split, start, -1, 0, PersistentVector::empty(), W, H), W, H).text,
-              (std::vector<std::string>{"cd", "", "", ""}))
-        << start;
+  EXPECT_EQ(look(frame(split, 1, -1, 0, PersistentVector::empty(), W, H), W, H).text,
+            (std::vector<std::string>{"cd", "", "", ""}));
 }
 
 TEST(NormalModeTextBuilder, OverflowIsRaised) {

@@ -16,32 +16,6 @@ namespace quirn::test {
 inline Bytes B(const std::string& s) { return bytesOf(s); }
 inline std::string S(const Bytes& b) { return toString(b); }
 
-// A buffer whose pieces are `left` then `right`, both in text order, with the
-// editing point between them and each piece's breaks counted on its own.
-inline LineGap buffer(const std::vector<std::string>& left, const std::vector<std::string>& right) {
-  LineGap b;
-  for (const auto& p : left) {
-    Bytes t = B(p);
-    LineBreaks v = LineGap::countLineBreaks(t);
-    b.leftStrings = List<Bytes>::cons(t, b.leftStrings);
-    b.leftLines = List<LineBreaks>::cons(v, b.leftLines);
-    b.idx += t.size();
-    b.line += v.size();
-  }
-  b.textLength = b.idx;
-  b.lineLength = b.line;
-  std::vector<std::string> rev(right.rbegin(), right.rend());
-  for (const auto& p : rev) {
-    Bytes t = B(p);
-    LineBreaks v = LineGap::countLineBreaks(t);
-    b.rightStrings = List<Bytes>::cons(t, b.rightStrings);
-    b.rightLines = List<LineBreaks>::cons(v, b.rightLines);
-    b.textLength += t.size();
-    b.lineLength += v.size();
-  }
-  return b;
-}
-
 // "[abc] [d] | [gh]": the pieces in text order with a bar at the editing point.
 inline std::string layout(const LineGap& b) {
   std::string out;
@@ -53,6 +27,28 @@ inline std::string layout(const LineGap& b) {
 }
 
 inline std::string text(const LineGap& b) { return S(LineGap::substring(b, 0, b.textLength)); }
+
+// The entries of every piece's vector, shifted to text positions, in text order.
+inline std::vector<std::int32_t> recordedBreaks(const LineGap& b) {
+  std::vector<std::int32_t> out;
+  auto add = [&out](const LineBreaks& v, std::int32_t start) {
+    for (std::int32_t k = 0; k < v.size(); ++k) out.push_back(start + v.at(k));
+  };
+  std::vector<Bytes> left = b.leftStrings.toVector();
+  std::vector<LineBreaks> leftLines = b.leftLines.toVector();
+  std::int32_t start = b.idx;
+  for (const Bytes& p : left) start -= p.size();
+  for (std::size_t k = left.size(); k-- > 0;) {
+    add(leftLines[k], start);
+    start += left[k].size();
+  }
+  auto v = b.rightLines.begin();
+  for (const Bytes& p : b.rightStrings) {
+    add(*v++, start);
+    start += p.size();
+  }
+  return out;
+}
 
 // The invariants every operation keeps; returns "" or what is wrong.
 inline std::string invariantError(const LineGap& b) {
@@ -80,16 +76,19 @@ inline std::string invariantError(const LineGap& b) {
   if (b.line != lb) return "line is not the breaks of the left pieces";
   if (b.textLength != lc + rc) return "textLength is not the sum of the pieces";
   if (b.lineLength != lb + rb) return "lineLength is not the sum of the vectors";
+  if (recordedBreaks(b) != LineGap::countLineBreaks(LineGap::substring(b, 0, b.textLength)).toVector())
+    return "recorded breaks are not those of the whole text";
   return "";
 }
 
-// The text t cut into the given pieces, all on one side of the editing point.
-// Break entries come from counting t as a whole, as if the pieces had been
-// cut out of one piece by edits: a CR and an LF on two sides of a cut stay
-// one break.
-inline LineGap cutBuffer(const std::string& t, const std::vector<std::string>& pieces, bool onTheLeft) {
+// The pieces of a buffer in text order, `left` of them before the editing
+// point. Break entries come from counting the text as a whole, as every
+// buffer records them: a CR and an LF on two sides of a cut stay one break,
+// at the LF.
+inline LineGap piecesBuffer(const std::vector<std::string>& pieces, std::size_t left) {
+  std::string t;
+  for (const auto& p : pieces) t += p;
   std::vector<std::int32_t> all = LineGap::countLineBreaks(B(t)).toVector();
-  LineGap b;
   std::vector<Bytes> texts;
   std::vector<LineBreaks> vectors;
   std::int32_t start = 0;
@@ -102,22 +101,34 @@ inline LineGap cutBuffer(const std::string& t, const std::vector<std::string>& p
     vectors.push_back(LineBreaks::of(own));
     start += n;
   }
+  LineGap b;
   b.textLength = start;
   b.lineLength = static_cast<std::int32_t>(all.size());
-  if (onTheLeft) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      b.leftStrings = List<Bytes>::cons(texts[i], b.leftStrings);
-      b.leftLines = List<LineBreaks>::cons(vectors[i], b.leftLines);
-    }
-    b.idx = b.textLength;
-    b.line = b.lineLength;
-  } else {
-    for (std::size_t i = texts.size(); i-- > 0;) {
-      b.rightStrings = List<Bytes>::cons(texts[i], b.rightStrings);
-      b.rightLines = List<LineBreaks>::cons(vectors[i], b.rightLines);
-    }
+  for (std::size_t i = 0; i < left; ++i) {
+    b.leftStrings = List<Bytes>::cons(texts[i], b.leftStrings);
+    b.leftLines = List<LineBreaks>::cons(vectors[i], b.leftLines);
+    b.idx += texts[i].size();
+    b.line += vectors[i].size();
+  }
+  for (std::size_t i = texts.size(); i-- > left;) {
+    b.rightStrings = List<Bytes>::cons(texts[i], b.rightStrings);
+    b.rightLines = List<LineBreaks>::cons(vectors[i], b.rightLines);
   }
   return b;
+}
+
+// A buffer whose pieces are `left` then `right`, both in text order, with the
+// editing point between them.
+inline LineGap buffer(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+  std::vector<std::string> pieces = left;
+  pieces.insert(pieces.end(), right.begin(), right.end());
+  return piecesBuffer(pieces, left.size());
+}
+
+// The text t cut into the given pieces, all on one side of the editing point.
+inline LineGap cutBuffer(const std::string& /* the pieces' text */, const std::vector<std::string>& pieces,
+                         bool onTheLeft) {
+  return piecesBuffer(pieces, onTheLeft ? pieces.size() : 0);
 }
 
 // The same text in several layouts: one piece; pieces cut at random places

@@ -1,7 +1,7 @@
 // A plain string model of the text buffer, for checking operation sequences
 // step by step (the random model test and the buffer's fuzz target). The
-// model keeps a flag per character for "a line break is recorded here", since
-// the buffer counts breaks when text enters and never recounts them.
+// line breaks depend only on the text: every LF, and every CR that no LF
+// follows.
 #pragma once
 
 #include <algorithm>
@@ -16,23 +16,23 @@ namespace quirn::test {
 
 struct Model {
   std::string text;
-  std::vector<std::uint8_t> isBreak;  // 1 where a break is recorded
 
-  void put(std::size_t at, const std::string& s) {
-    std::vector<std::uint8_t> flags(s.size(), 0);
-    for (std::int32_t p : LineGap::countLineBreaks(B(s)).toVector()) flags[static_cast<std::size_t>(p)] = 1;
-    text.insert(at, s);
-    isBreak.insert(isBreak.begin() + static_cast<std::ptrdiff_t>(at), flags.begin(), flags.end());
-  }
+  void put(std::size_t at, const std::string& s) { text.insert(at, s); }
   void erase(std::int64_t start, std::int64_t length) {
     std::int64_t from = std::max<std::int64_t>(start, 0);
     std::int64_t to = std::min<std::int64_t>(start + length, static_cast<std::int64_t>(text.size()));
     if (to <= from) return;
     text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-    isBreak.erase(isBreak.begin() + from, isBreak.begin() + to);
   }
   std::int32_t size() const { return static_cast<std::int32_t>(text.size()); }
-  std::int32_t lines() const { return static_cast<std::int32_t>(std::count(isBreak.begin(), isBreak.end(), 1)); }
+  std::vector<std::int32_t> breaks() const {
+    std::vector<std::int32_t> out;
+    for (std::size_t k = 0; k < text.size(); ++k)
+      if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')))
+        out.push_back(static_cast<std::int32_t>(k));
+    return out;
+  }
+  std::int32_t lines() const { return static_cast<std::int32_t>(breaks().size()); }
 };
 
 // One buffer operation with its arguments (which ones are read depends on
@@ -94,14 +94,15 @@ struct Probes {
 // at the probes.
 inline std::string mismatch(const LineGap& b, const Model& m, const Probes& probes) {
   const std::int32_t n = m.size();
-  std::vector<std::int32_t> breaksBefore{0};  // [i]: recorded breaks at indices below i
-  std::vector<std::int32_t> breakAt;          // positions of the breaks, in order
-  for (std::size_t k = 0; k < m.text.size(); ++k) {
-    if (m.isBreak[k]) breakAt.push_back(static_cast<std::int32_t>(k));
-    breaksBefore.push_back(static_cast<std::int32_t>(breakAt.size()));
-  }
+  const std::vector<std::int32_t> breakAt = m.breaks();  // positions of the breaks, in order
+  std::vector<std::int32_t> breaksBefore(static_cast<std::size_t>(n) + 1, 0);  // [i]: breaks at indices below i
+  for (std::int32_t p : breakAt) ++breaksBefore[static_cast<std::size_t>(p) + 1];
+  for (std::size_t k = 1; k < breaksBefore.size(); ++k) breaksBefore[k] += breaksBefore[k - 1];
   const auto nBreaks = static_cast<std::int32_t>(breakAt.size());
+  // invariantError also holds the recorded breaks to countLineBreaks of the
+  // whole text; here they meet the model's own definition.
   if (auto e = invariantError(b); !e.empty()) return e;
+  if (recordedBreaks(b) != breakAt) return "recorded breaks differ from the model's";
   if (b.textLength != n) return "textLength " + std::to_string(b.textLength) + ", model " + std::to_string(n);
   if (b.lineLength != nBreaks)
     return "lineLength " + std::to_string(b.lineLength) + ", model " + std::to_string(nBreaks);

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "fcore/normal-mode/normal-finish.h"
 #include "fcore/normal-mode/normal-search-finish.h"
-#include "fcore/search-list/search-list.h"
 #include "fcore/text-builder/normal-mode-text-builder.h"
 #include "fcore/text-builder/search-bar.h"
 #include "fcore/text-scroll/text-scroll.h"
@@ -148,7 +147,6 @@ TEST(NormalSearchMode, EditingThePatternAndItsCursor) {
       AppState app = start;
       for (char k : c.keys) {
         app = keys(app, std::string(1, k));
-        if (testing::Test::HasFailure()) return;
         ASSERT_FALSE(app.mode.isNormal()) << c.keys;
         expectKept(start, app);
         // Every change of the search line redraws; the temporary matches are
@@ -424,6 +422,14 @@ TEST(NormalSearchMode, ResizeKeepsThePatternAndItsMatches) {
   ASSERT_TRUE(confirmed.mode.isNormal());
   EXPECT_EQ(confirmed.startLine, resized.startLine);
   firstRow(test::drawn(frameOf(confirmed), 800, 600));
+
+  // The search line's place is window height - 25 - 5, checked.
+  try {
+    key(app, InputMsg::RESIZE(800, INT32_MIN + 20));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.kind(), FailKind::Overflow);
+  }
 }
 
 // ---------------------------------------------------------------- bytes

@@ -190,6 +190,21 @@ TEST(NormalDelete, MatchesFollowTheText) {
   EXPECT_EQ(s.paper[1], "MM..");
 }
 
+// The view follows the cursor a deletion leaves: at the view's left edge, a
+// "D" scrolls one column back and the cursor stays in the first cell.
+TEST(NormalDelete, ScrollFollowsTheCursor) {
+  AppState start = at(std::string(120, 'a') + "\nb\n", 100);
+  start.visualScrollColumn = 100;
+  AppState app = typeKeys(start, "D");
+  EXPECT_EQ(app.cursorIdx, 99);
+  EXPECT_EQ(app.visualScrollColumn, 99);
+  EXPECT_EQ(app.startLine, 0);
+  const test::Screen s = test::cells(app, 3, 2);
+  EXPECT_EQ(s.text[0], "a  ");
+  EXPECT_EQ(s.paper[0], "C..");
+  EXPECT_EQ(s.text[1], "   ");  // the short line lies left of the view
+}
+
 TEST(NormalDelete, CountOverflow) {
   try {
     typeKeys(at("abc\n", 1), "2147483647x");

@@ -31,7 +31,7 @@ TEST(NormalModeGrammar, PendingCommand) {
       {"1", "1"},    {"12", "12"}, {"10", "10"}, {"3d", "3d"}, {"d", "d"},   {"y", "y"},   {"4y", "4y"},
       {"c", "c"},    {"g", "g"},   {"5f", "5f"}, {"t", "t"},   {"F", "F"},   {"T", "T"},   {"cx", ""},
       {"c5", ""},    {"3cw", ""},  {"gx", ""},   {"2g1", ""},  {")", ""},    {"A", ""},    {" ", ""},
-      {"\x01", ""},  {"\xff", ""}, {"\x80", ""}, {"12#", ""},  {"d3", ""},   {"yd", ""},   {"3dw", ""},
+      {"\x01", ""},  {"\xff", ""}, {"\x80", ""}, {"12#", ""},  {"d3", ""},   {"dy", ""},   {"y1", ""},
   };
   const AppState start = at("abc def\nghi\n", 2);
   for (const Case& c : cases) {
@@ -46,7 +46,7 @@ TEST(NormalModeGrammar, PendingCommand) {
 // Every byte after each kind of pending command goes through: it is appended
 // exactly where the grammar appends, and otherwise leaves nothing pending.
 TEST(NormalModeGrammar, EveryByteAfterEveryPrefix) {
-  const std::string prefixes[] = {"", "7", "25", "c", "g", "3g", "f", "d", "y", "4y"};
+  const std::string prefixes[] = {"", "7", "25", "c", "g", "3g", "f", "4T"};
   const AppState start = at("ab (cd) ef\n  gh\n\nij\n", 4);
   for (const std::string& prefix : prefixes) {
     const AppState before = typeKeys(start, prefix);

@@ -63,14 +63,15 @@ struct WORDStart {
     return ViCapsWordDfa::StartOfCurrentWORD::prev(b, c, n);
   }
 };
+// The last character of the word (EndOfCurrentWord is one past it: d e).
 struct WordEnd {
   static std::int32_t run(const LineGap& b, std::int32_t c, std::int32_t n) {
-    return ViWordDfa::EndOfCurrentWord::next(b, c, n);
+    return MakeNextDfaLoopPlus1<ViWordDfa::EndOfCurrentWordFolder>::next(b, c, n);
   }
 };
 struct WORDEnd {
   static std::int32_t run(const LineGap& b, std::int32_t c, std::int32_t n) {
-    return ViCapsWordDfa::EndOfCurrentWORD::next(b, c, n);
+    return MakeNextDfaLoopPlus1<ViCapsWordDfa::EndOfCurrentWORDFolder>::next(b, c, n);
   }
 };
 struct LineEnd {

@@ -15,6 +15,11 @@ AppState moveToLine(const AppState& app, std::int32_t line);      // count G, ze
 AppState moveToMatchingPair(const AppState& app);                 // %
 AppState moveCursorUp(const AppState& app, std::int32_t count);   // k
 AppState moveCursorDown(const AppState& app, std::int32_t count); // j
+// The end of j and k: the cursor on the line that starts at lineStart, column
+// cells in, never past that line's last character; the view follows the
+// target line.
+AppState finishMoveCursorUpDown(const AppState& app, const LineGap& buffer, std::int32_t lineStart,
+                                std::int32_t column, std::int32_t targetLine);
 AppState firstNonSpaceChr(const AppState& app);                   // ^
 AppState moveToNextMatch(const AppState& app, std::int32_t count);  // n
 AppState moveToPrevMatch(const AppState& app, std::int32_t count);  // N

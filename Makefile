@@ -19,7 +19,7 @@ test: build
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-buffer bench-motion bench-search bench-render
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-buffer bench-motion bench-search bench-render bench-command
 	@for b in $(BENCH_BUILD)/bench/bench-*; do echo "== $$b"; $$b $(ARGS) || exit 1; done
 
 clean:

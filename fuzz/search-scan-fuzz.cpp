@@ -115,5 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!wantRange.complete) return 0;
   const std::string gotRange = show(PersistentVector::toVector(SearchList::buildRange(from, finish, dfa)));
   if (gotRange != show(wantRange.list)) report(in, "range matches", gotRange, show(wantRange.list));
+
+  // The window from an exact start, inside a piece, as the step-by-step scan
+  // of the text cut there; the editing point stays wherever it was.
+  const std::int32_t s = static_cast<std::int32_t>(std::int64_t{n} * in.point / 255);
+  const Stepwise wantWindow =
+      stepwise(buffer({in.text.substr(0, static_cast<std::size_t>(s))}, {in.text.substr(static_cast<std::size_t>(s))}),
+               dfa, false, finish, maxSteps);
+  if (!wantWindow.complete) return 0;
+  const std::string gotWindow = show(PersistentVector::toVector(SearchList::buildRange(start, s, finish, dfa)));
+  if (gotWindow != show(wantWindow.list)) report(in, "window matches", gotWindow, show(wantWindow.list));
   return 0;
 }

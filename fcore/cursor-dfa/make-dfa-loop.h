@@ -5,7 +5,9 @@
 // - automaton loops (MakeNextDfaLoop, MakeNextDfaLoopPlus1, MakePrevDfaLoop,
 //   MakePrevDfaLoopMinus1) over a Folder: a struct with static members
 //   `automaton` (a DfaTable::Automaton), `isFinal` (state -> bool) and
-//   `finish` (index of the character that entered the final state -> result);
+//   `finish` (index of the character that entered the final state -> result;
+//   a Folder whose result depends on which final state was entered takes
+//   (state, index) instead);
 //   the folds MakeCharFolderNext / MakeCharFolderPrev run the automaton and
 //   count final states;
 // - predicate folds (MakeIfCharFolderNext, MakeIfCharFolderPrev) over an
@@ -181,6 +183,16 @@ consteval auto makeFoldTable() {
 template <class Folder>
 inline constexpr auto foldTable = makeFoldTable<Folder>();
 
+// The result for the character `c` at `index`, read in `state`, that entered
+// a final state. The state is looked up only here, once per walk.
+template <class Folder>
+std::int32_t finishAt(std::uint8_t state, std::uint8_t c, std::int32_t index) {
+  if constexpr (requires { Folder::finish(std::uint8_t{}, std::int32_t{}); })
+    return Folder::finish(DfaTable::nextState(Folder::automaton, state, c), index);
+  else
+    return Folder::finish(index);
+}
+
 // The class number of the block of B bytes read from d[o] in the direction
 // `step` (+1 forwards, -1 backwards).
 template <std::size_t B, int step, std::size_t N>
@@ -235,7 +247,7 @@ struct MakeCharFolderNext {
       for (; o < n; ++o) {
         std::uint32_t i = row + d[o];
         k += t.counted[i];
-        if (k == target) return Folder::finish(base + o);
+        if (k == target) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
         row = t.next[i];
       }
       count = checked::sub(count, k);
@@ -285,7 +297,7 @@ struct MakeCharFolderPrev {
       for (; o >= 0; --o) {
         std::uint32_t i = row + d[o];
         k += t.counted[i];
-        if (k == target) return Folder::finish(base + o);
+        if (k == target) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
         row = t.next[i];
       }
       count = checked::sub(count, k);

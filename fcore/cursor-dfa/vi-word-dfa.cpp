@@ -29,6 +29,12 @@ std::int32_t StartOfCurrentWord::prev(const LineGap& buffer, std::int32_t cursor
 }
 
 std::int32_t EndOfPrevWord::prev(const LineGap& buffer, std::int32_t cursor, std::int32_t count) {
+  // On an empty line the walk would stop at once on the LF before it, giving
+  // the cursor back; starting on that LF instead reads on in the same state
+  // (the start state's step on an LF) with the stop left uncounted.
+  if (cursor >= 1 && cursor < buffer.textLength && LineGap::sub(buffer, cursor) == '\n' &&
+      LineGap::sub(buffer, checked::dec(cursor)) == '\n')
+    return MakePrevDfaLoop<Folder>::prev(buffer, checked::dec(cursor), count);
   return MakePrevDfaLoop<Folder>::prev(buffer, cursor, count);
 }
 

@@ -102,12 +102,17 @@ struct StartOfCurrentWord {
   static std::int32_t prev(const LineGap& buffer, std::int32_t cursor, std::int32_t count);
 };
 
-// The last character of the previous word (g e).
+// The last character of the previous word (g e), or the previous empty line.
+// State 9 is an LF read left of another LF: the stop is the right one, the
+// empty line's own LF, where a cursor may rest. From a cursor on an empty
+// line that first stop is the cursor itself and does not count.
 struct EndOfPrevWord {
   struct Folder {
     static constexpr const auto& automaton = dfa;
     static constexpr bool isFinal(std::uint8_t s) { return DfaTable::oneOf(s, 6, 7, 9, 11, 12, 13, 14); }
-    static std::int32_t finish(std::int32_t index) { return index; }
+    static std::int32_t finish(std::uint8_t state, std::int32_t index) {
+      return state == 9 ? checked::inc(index) : index;
+    }
   };
   static std::int32_t prev(const LineGap& buffer, std::int32_t cursor, std::int32_t count);
 };

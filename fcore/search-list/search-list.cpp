@@ -57,19 +57,20 @@ constexpr std::int32_t maxPrefix = 16;
 
 class Scan {
  public:
-  Scan(const LineGap& buffer, std::int32_t end, const SearchDfa& dfa, bool track)
+  // Reads [from, end): `from` lies at or right of the editing point.
+  Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track)
       : moved_(buffer), end_(end), rows_(SearchDfa::rows(dfa)), accepting_(dfa.table->accepting), track_(track) {
-    // Every index the scan may read lies to the right of the editing point.
     std::int32_t at = buffer.idx;
     for (const Bytes& p : buffer.rightStrings) {
       if (at >= end_) break;
-      if (p.size() > 0) pieces_.push_back({at, p.size(), p.data()});
-      at = checked::add(at, p.size());
+      std::int32_t next = checked::add(at, p.size());
+      if (p.size() > 0 && next > from) pieces_.push_back({at, p.size(), p.data()});
+      at = next;
     }
     window();
     planSkips();
     // Room for the states of one attempt across the scanned text.
-    std::int32_t span = checked::sub(end_, buffer.idx);
+    std::int32_t span = checked::sub(end_, from);
     while (trailSize_ < maxTrail && trailSize_ < span) trailSize_ *= 2;
     trail_.assign(static_cast<std::size_t>(trailSize_), -1);
   }
@@ -597,19 +598,38 @@ class Scan {
 
 }  // namespace
 
+namespace {
+
+// The end of a window [from, finishIdx]: one past its last index, inside the
+// text, never before its start.
+std::int32_t windowEnd(const LineGap& buffer, std::int32_t from, std::int32_t finishIdx) {
+  return finishIdx < buffer.textLength ? std::max(checked::inc(finishIdx), from) : buffer.textLength;
+}
+
+}  // namespace
+
 Built build(const LineGap& buffer, const SearchDfa& dfa) {
   if (SearchDfa::isEmpty(dfa)) return {PersistentVector::empty(), buffer};
   LineGap b = LineGap::goToStart(buffer);
-  Scan scan(b, b.textLength, dfa, true);
+  Scan scan(b, 0, b.textLength, dfa, true);
   MatchList found = scan.run(0);
   return {std::move(found), scan.buffer()};
 }
 
 MatchList buildRange(const LineGap& buffer, std::int32_t finishIdx, const SearchDfa& dfa) {
   if (SearchDfa::isEmpty(dfa)) return PersistentVector::empty();
-  std::int32_t end = finishIdx < buffer.textLength ? std::max(checked::inc(finishIdx), buffer.idx) : buffer.textLength;
-  Scan scan(buffer, end, dfa, false);
+  Scan scan(buffer, buffer.idx, windowEnd(buffer, buffer.idx, finishIdx), dfa, false);
   return scan.run(buffer.idx);
+}
+
+MatchList buildRange(const LineGap& buffer, std::int32_t startIdx, std::int32_t finishIdx, const SearchDfa& dfa) {
+  if (startIdx < 0 || startIdx > buffer.textLength) checked::subscript();
+  if (SearchDfa::isEmpty(dfa)) return PersistentVector::empty();
+  // The scan reads from the piece that holds startIdx; no attempt starts
+  // before it, so the pieces around it change nothing.
+  LineGap from = LineGap::goToIdx(buffer, startIdx);
+  Scan scan(from, startIdx, windowEnd(from, startIdx, finishIdx), dfa, false);
+  return scan.run(startIdx);
 }
 
 }  // namespace quirn::SearchList

@@ -29,4 +29,11 @@ Built build(const LineGap& buffer, const SearchDfa& dfa);
 // no byte after finishIdx or after the end of the text.
 MatchList buildRange(const LineGap& buffer, std::int32_t finishIdx, const SearchDfa& dfa);
 
+// The matches of the window [startIdx, finishIdx] exactly, wherever the
+// editing point stands and however the text is cut into pieces: attempts
+// start at startIdx and after it, and read no byte after finishIdx or after
+// the end of the text. startIdx lies from 0 to the text's length (Subscript
+// otherwise).
+MatchList buildRange(const LineGap& buffer, std::int32_t startIdx, std::int32_t finishIdx, const SearchDfa& dfa);
+
 }  // namespace quirn::SearchList

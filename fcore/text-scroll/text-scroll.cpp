@@ -31,10 +31,23 @@ std::int32_t calculateScrollColumn(std::int32_t column, std::int32_t previousCol
   return checked::sub(column, span);
 }
 
+namespace {
+
+// The first character of the cursor's line. vi0 gives an LF itself; the LF
+// that ends a non-empty line belongs to that line, which starts where the
+// character before it does (a CR before an LF is never a break of its own).
+std::int32_t lineStartOf(const LineGap& buffer, std::int32_t cursorIdx) {
+  if (cursorIdx >= 1 && cursorIdx < buffer.textLength && LineGap::sub(buffer, cursorIdx) == '\n' &&
+      LineGap::sub(buffer, checked::dec(cursorIdx)) != '\n')
+    return Cursor::vi0(buffer, checked::dec(cursorIdx));
+  return Cursor::vi0(buffer, cursorIdx);
+}
+
+}  // namespace
+
 std::int32_t getScrollColumn(const LineGap& buffer, std::int32_t cursorIdx, std::int32_t previousColumn,
                              std::int32_t width) {
-  const std::int32_t lineStart = Cursor::vi0(buffer, cursorIdx);
-  return calculateScrollColumn(checked::sub(cursorIdx, lineStart), previousColumn, width);
+  return calculateScrollColumn(checked::sub(cursorIdx, lineStartOf(buffer, cursorIdx)), previousColumn, width);
 }
 
 }  // namespace quirn::TextScroll

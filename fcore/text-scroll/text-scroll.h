@@ -28,7 +28,8 @@ std::int32_t getLineCentre(std::int32_t cursorLine, std::int32_t height);
 std::int32_t calculateScrollColumn(std::int32_t column, std::int32_t previousColumn, std::int32_t width);
 
 // calculateScrollColumn for the cursor's column: its distance from the first
-// character of its line (the cell the frame draws it in). The buffer's editing
+// character of its line (the cell the frame draws it in; on the LF that ends
+// a line, the cell after the line's last character). The buffer's editing
 // point should stand at the cursor, which keeps the lookup short.
 std::int32_t getScrollColumn(const LineGap& buffer, std::int32_t cursorIdx, std::int32_t previousColumn,
                              std::int32_t width);

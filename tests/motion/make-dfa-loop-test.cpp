@@ -70,7 +70,7 @@ std::int32_t stepByStepNext(const std::string& t, std::int32_t from, std::int32_
     auto c = static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)]);
     std::uint8_t s = DfaTable::nextState(Folder::automaton, state, c);
     if (Folder::isFinal(s)) {
-      if (--count == 0) return Folder::finish(i);
+      if (--count == 0) return detail::finishAt<Folder>(state, c, i);
       s = DfaTable::nextState(Folder::automaton, 0, c);
     }
     state = s;
@@ -85,7 +85,7 @@ std::int32_t stepByStepPrev(const std::string& t, std::int32_t from, std::int32_
     auto c = static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)]);
     std::uint8_t s = DfaTable::nextState(Folder::automaton, state, c);
     if (Folder::isFinal(s)) {
-      if (--count == 0) return Folder::finish(i);
+      if (--count == 0) return detail::finishAt<Folder>(state, c, i);
       s = DfaTable::nextState(Folder::automaton, 0, c);
     }
     state = s;
@@ -126,6 +126,7 @@ TEST(MakeDfaLoop, FoldsAgreeWithTheAutomatonStepByStep) {
   expectFoldsStepByStep<ViWordDfa::StartOfNextWordForDelete::Folder>(2);
   expectFoldsStepByStep<ViWordDfa::EndOfCurrentWordFolder>(3);
   expectFoldsStepByStep<ViWordDfa::StartOfCurrentWordFolder>(4);
+  expectFoldsStepByStep<ViWordDfa::EndOfPrevWord::Folder>(11);
   expectFoldsStepByStep<ViCapsWordDfa::StartOfNextWORD::Folder>(5);
   expectFoldsStepByStep<ViCapsWordDfa::EndOfCurrentWORDFolder>(6);
   expectFoldsStepByStep<ViCapsWordDfa::StartOfCurrentWORDFolder>(7);

@@ -96,9 +96,20 @@ TEST(WordMotion, EndOfPrevWord) {
                {"ab cd", 3, 1, 1},
                {"ab.cd", 3, 1, 2},
                {"ab\ncd", 3, 1, 1},
-               {"ab\n\ncd", 4, 1, 2},
                {"  ab", 2, 1, 0},
-               {"aa bb cc", 7, 2, 1}},
+               {"aa bb cc", 7, 2, 1},
+               // An empty line stops it on its own LF; from an empty line,
+               // that LF is the cursor and the walk goes on above.
+               {"ab\n\ncd", 4, 1, 3},
+               {"ab\n\ncd", 3, 1, 1},
+               {"a\n\nb\n", 2, 1, 0},
+               {"ab\n\n\ncd", 5, 1, 4},
+               {"ab\n\n\ncd", 5, 2, 3},
+               {"ab\n\n\ncd", 4, 1, 3},
+               {"ab\n\n\ncd", 4, 2, 1},
+               {"\n\nab", 2, 1, 1},
+               {"\n\nab", 1, 1, 0},
+               {"a\r\n\r\nb", 5, 1, 0}},  // a CR is a blank: that line is not empty here
               ViWordDfa::EndOfPrevWord::prev);
 }
 

@@ -74,8 +74,8 @@ TEST(TextScroll, ScrollColumnOfTheCursorsCell) {
     const LineGap at = LineGap::goToIdx(one, cursor);
     const std::int32_t line = LineGap::idxToLineNumber(at, cursor);
     const std::int32_t column = cursor - (line == 0 ? 0 : LineGap::lineNumberToIdx(at, line) + 1);
-    const std::int32_t onLf = test::text(one)[static_cast<std::size_t>(cursor)] == '\n' ? 0 : column;
-    EXPECT_EQ(TextScroll::getScrollColumn(at, cursor, 30, 1920), TextScroll::calculateScrollColumn(onLf, 30, 1920))
+    // The LF ending a line counts from the line's first character too.
+    EXPECT_EQ(TextScroll::getScrollColumn(at, cursor, 30, 1920), TextScroll::calculateScrollColumn(column, 30, 1920))
         << cursor;
   }
   // A CR LF line scrolls like the same cells without a break at the CR, also
@@ -87,6 +87,18 @@ TEST(TextScroll, ScrollColumnOfTheCursorsCell) {
     for (const LineGap& b : test::layouts(crlf, cursor, seed++))
       ASSERT_EQ(TextScroll::getScrollColumn(b, cursor, 20, 129), expected) << test::layout(b) << " " << cursor;
   }
+  // On the LF or CR LF ending a line of 100 cells the cursor is in column
+  // 100 (or 101), right of the view: it scrolls to show it; an empty line's
+  // LF is column 0.
+  const std::string wide(100, 'w');
+  struct OnBreak {
+    std::string text;
+    std::int32_t cursor, expected;
+  } onBreak[] = {{wide + "\n", 100, 21}, {"a\n" + wide + "\nb", 102, 21}, {wide + "\r\n", 101, 22},
+                 {wide + "\r\n", 100, 21}, {wide + "\n\n", 101, 0}, {"\n", 0, 0}};
+  for (const OnBreak& c : onBreak)
+    for (const LineGap& b : test::layouts(c.text, c.cursor, seed++))
+      EXPECT_EQ(TextScroll::getScrollColumn(b, c.cursor, 0, 1920), c.expected) << test::shown(c.text) << c.cursor;
   // The first character of a line gives column 0, so scroll 0.
   const LineGap b = LineGap::fromString(test::B("abc\r\ndef\rghi\n"));
   for (std::int32_t start : {0, 5, 9}) EXPECT_EQ(TextScroll::getScrollColumn(b, start, 7, 13), 0) << start;

@@ -116,6 +116,71 @@ TEST(SearchList, RangeScanStaysInsideItsWindow) {
   }
 }
 
+// A window given by its start scans exactly that window, whatever piece the
+// start falls in and wherever the editing point stands: an attempt that would
+// begin before the start is not made.
+TEST(SearchList, WindowFromAStartIndex) {
+  struct Case {
+    std::string pattern, text;
+    std::int32_t startIdx, finishIdx;
+    std::string matches;
+  } cases[] = {
+      {"ab", "xab", 2, 10, ""},
+      {"ab", "xabab", 2, 10, "(3,4)"},
+      {"a+", "aaaa", 2, 10, "(2,3)"},
+      {"a+", "aaaa", 1, 2, "(1,2)"},
+      {"ab", "abab", 4, 10, ""},
+      {"ab", "abab", 0, -1, ""},
+      {"a", "aaa", 3, 2, ""},
+      {"", "aaa", 0, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
+    for (std::int32_t point : {0, c.startIdx, static_cast<std::int32_t>(c.text.size())}) {
+      for (const LineGap& b : layouts(c.text, point, 5)) {
+        EXPECT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, c.startIdx, c.finishIdx, dfa))),
+                  c.matches)
+            << c.pattern << " in " << layout(b);
+      }
+    }
+  }
+  LineGap b = LineGap::fromString(B("abc"));
+  SearchDfa dfa = CaseSensitiveDfa::fromString("a");
+  for (std::int32_t bad : {-1, 4}) {
+    try {
+      SearchList::buildRange(b, bad, 2, dfa);
+      ADD_FAILURE() << bad;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), FailKind::Subscript);
+    }
+  }
+}
+
+// Against the step-by-step scan of the same text cut at the window's start,
+// for random windows over every layout.
+TEST(SearchList, WindowFromAStartIndexAsTheStepwiseScan) {
+  const std::string patterns[] = {"a+b", "(a|b)*abb", "b.*a", "[ab]+\n", "ab|ba", "a|aab", "\n", "a[^\n]*b", "."};
+  std::mt19937 rng(23);
+  for (int round = 0; round < 30; ++round) {
+    std::string text;
+    std::size_t n = rng() % 300;
+    for (std::size_t i = 0; i < n; ++i) text += "aab\nb"[rng() % 5];
+    for (const std::string& p : patterns) {
+      SearchDfa dfa = CaseSensitiveDfa::fromString(p);
+      std::int32_t start = static_cast<std::int32_t>(rng() % (n + 1));
+      std::int32_t finish = static_cast<std::int32_t>(rng() % (n + 2)) - 1;
+      std::int32_t point = static_cast<std::int32_t>(rng() % (n + 1));
+      Stepwise want = stepwise(test::buffer({text.substr(0, static_cast<std::size_t>(start))},
+                                            {text.substr(static_cast<std::size_t>(start))}),
+                               dfa, false, finish);
+      for (const LineGap& b : layouts(text, point, static_cast<std::uint32_t>(round))) {
+        ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, start, finish, dfa))), show(want.list))
+            << p << " from " << start << " to " << finish << " in " << layout(b);
+      }
+    }
+  }
+}
+
 TEST(SearchList, ManyMatchesFillTheTree) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "ab ";

@@ -1,0 +1,71 @@
+// MakeNormalDelete: the deletions of normal mode and the frame they end in.
+// It is generic over the messages a deletion sends besides its DRAW:
+// NormalDelete sends none, NormalYankDelete the YANK of the text it removes,
+// read before the deletion. Both instances compute the same text and cursor.
+//
+// Every deletion ends the same way: the match list of the confirmed search
+// is rebuilt over the new text, and the common finish builds the frame and
+// puts its DRAW in front of the instance's messages.
+#pragma once
+
+#include <cstdint>
+
+#include "fcore/app-type/app-type.h"
+
+namespace quirn {
+
+// The messages of NormalDelete: none.
+struct NoDeleteMsgs {
+  static List<DrawMsg> initMsgs(const LineGap& buffer, std::int32_t start, std::int32_t length);
+};
+
+// The messages of NormalYankDelete: one YANK of the `length` characters from
+// `start`, an empty YANK for an empty range.
+struct YankDeleteMsgs {
+  static List<DrawMsg> initMsgs(const LineGap& buffer, std::int32_t start, std::int32_t length);
+};
+
+template <class InitMsgs>
+struct MakeNormalDelete {
+  // The messages for deleting [start, start + length), from the buffer as it
+  // is before the deletion.
+  static List<DrawMsg> initMsgs(const LineGap& buffer, std::int32_t start, std::int32_t length) {
+    return InitMsgs::initMsgs(buffer, start, length);
+  }
+
+  // The common end: the match list rebuilt over `buffer` with the state's
+  // automaton, the frame built for the settled cursor, its DRAW in front of
+  // `msgs`, the pending command cleared.
+  static AppState finishAfterDeletingBuffer(const AppState& app, const LineGap& buffer, std::int32_t cursorIdx,
+                                            List<DrawMsg> msgs);
+
+  // Deletes `length` characters from `start` (none for a length below 1) and
+  // finishes with the cursor at `start` under the end-of-deletion rules.
+  static AppState deleteAndFinish(const AppState& app, std::int32_t start, std::int32_t length,
+                                  const LineGap& buffer);
+
+  // "x": at most `count` characters from the cursor, never the LF that ends
+  // its line; the cursor stays, or moves back onto the line's new last
+  // character. Nothing happens on an LF.
+  static AppState removeChr(const AppState& app, std::int32_t count);
+
+  // "D": from the cursor through the last character of its line. Nothing
+  // happens on an LF.
+  static AppState deleteToEndOfLine(const AppState& app);
+
+  // "J": `count` joins from the cursor. A join replaces the next LF by one
+  // space and puts the cursor on it, or, with the cursor on an LF, removes
+  // that LF alone; an LF among the text's last two characters is never
+  // joined. Nothing happens when the first join finds none.
+  static AppState removeLineBreaks(const AppState& app, std::int32_t count);
+  static AppState helpRemoveLineBreaks(const AppState& app, LineGap buffer, std::int32_t cursorIdx,
+                                       std::int32_t count);
+};
+
+using NormalDelete = MakeNormalDelete<NoDeleteMsgs>;
+using NormalYankDelete = MakeNormalDelete<YankDeleteMsgs>;
+
+extern template struct MakeNormalDelete<NoDeleteMsgs>;
+extern template struct MakeNormalDelete<YankDeleteMsgs>;
+
+}  // namespace quirn

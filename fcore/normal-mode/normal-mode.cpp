@@ -1,0 +1,253 @@
+#include "fcore/normal-mode/normal-mode.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "fcore/cursor-dfa/vi-dlr-dfa.h"
+#include "fcore/cursor-dfa/vi-l-dfa.h"
+#include "fcore/cursor/cursor.h"
+#include "fcore/move/make-dfa-move.h"
+#include "fcore/move/make-move.h"
+#include "fcore/normal-mode/normal-delete.h"
+#include "fcore/normal-mode/normal-finish.h"
+#include "fcore/normal-mode/normal-mode-with.h"
+#include "fcore/normal-mode/normal-move.h"
+#include "fcore/normal-mode/normal-search-finish.h"
+#include "lib/base/checked.h"
+
+namespace quirn::NormalMode {
+
+namespace {
+
+bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The value of the first `numLength` bytes of `pending`, all digits; 1 for none.
+std::int32_t scanCount(const Bytes& pending, std::int32_t numLength) {
+  if (numLength == 0) return 1;
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < numLength; ++i) count = checked::add(checked::mul(count, 10), pending.at(i) - '0');
+  return count;
+}
+
+// The count of a pending command that is a count alone (or empty); none
+// when anything else is pending.
+std::optional<std::int32_t> countAlone(const Bytes& pending) {
+  const std::int32_t numLength = getNumLength(pending, 0);
+  if (numLength != pending.size()) return std::nullopt;
+  return scanCount(pending, numLength);
+}
+
+// An arrow moves with a count alone; anything else pending is cleared.
+template <class Motion>
+AppState arrowMove(const AppState& app, const Bytes& pending) {
+  std::optional<std::int32_t> count = countAlone(pending);
+  if (!count) return NormalModeWith::clear(app);
+  return MakeDfaMove<Motion>::move(app, *count);
+}
+
+AppState enterSearch(const AppState& app, std::int32_t caseSensitive) {
+  return NormalSearchFinish::onSearchChanged(app, caseSensitive, 0, 0, PersistentVector::empty(), {});
+}
+
+// Indent and dedent finish as the deletions do: the match list follows the
+// new text.
+AppState finishLines(const AppState& app, const LineGap& buffer, std::int32_t cursorIdx) {
+  return NormalDelete::finishAfterDeletingBuffer(app, buffer, cursorIdx, {});
+}
+
+// The step from the line that starts at `lineStart` to the next one: `end`
+// is the line's last character (lineStart on an empty line), `next` the
+// first character of the following line, none on the last line.
+struct LineStep {
+  LineGap buffer;
+  std::int32_t end;
+  std::optional<std::int32_t> next;
+};
+
+LineStep nextLine(LineGap buffer, std::int32_t lineStart) {
+  buffer = LineGap::goToIdx(buffer, lineStart);
+  // On a last line without an LF the end-of-line motion gives the text's
+  // length: the line's last character is the one before.
+  const std::int32_t end =
+      std::min(ViDlrDfa::ViDlr::next(buffer, lineStart), std::max(checked::dec(buffer.textLength), 0));
+  buffer = LineGap::goToIdx(buffer, end);
+  const std::int32_t next = ViLDfa::ViL::next(buffer, end, 1);
+  // Past the text's final LF there is no line, though the character-right
+  // motion lands there.
+  const bool more = next != end && next < buffer.textLength;
+  return {std::move(buffer), end, more ? std::optional<std::int32_t>(next) : std::nullopt};
+}
+
+const Bytes& indentUnit() {
+  static const Bytes unit = bytesOf("  ");
+  return unit;
+}
+
+// Dedents the line that holds `index`.
+LineStep dedentOne(const LineGap& buffer, std::int32_t index) {
+  LineGap b = LineGap::goToIdx(buffer, index);
+  const std::int32_t lineStart = Cursor::vi0(b, index);
+  b = LineGap::goToIdx(b, lineStart);
+  const std::int32_t spaces = std::min(checked::sub(Cursor::firstNonSpaceChr(b, lineStart), lineStart), 2);
+  if (spaces >= 1) b = LineGap::delete_(b, lineStart, spaces);
+  return nextLine(std::move(b), lineStart);
+}
+
+}  // namespace
+
+AppState update(const AppState& app, const Bytes& pending, const InputMsg& msg) {
+  switch (msg.kind) {
+    case InputMsg::Kind::CHAR:
+      return parseNormalModeCommand(app, pending, msg.chr);
+    case InputMsg::Kind::ARROW_LEFT:
+      return LeftArrow::parse(app, pending);
+    case InputMsg::Kind::ARROW_RIGHT:
+      return RightArrow::parse(app, pending);
+    case InputMsg::Kind::RESIZE:
+      return NormalFinish::resizeText(app, msg.width, msg.height);
+    case InputMsg::Kind::ESCAPE:
+    case InputMsg::Kind::ENTER:
+    case InputMsg::Kind::BACKSPACE:
+    case InputMsg::Kind::ARROW_UP:
+    case InputMsg::Kind::ARROW_DOWN:
+      break;
+  }
+  return NormalModeWith::clear(app);
+}
+
+AppState parseNormalModeCommand(const AppState& app, const Bytes& pending, std::uint8_t key) {
+  const std::int32_t numLength = getNumLength(pending, 0);
+  const std::int32_t count = scanCount(pending, numLength);
+  if (numLength == pending.size()) return parseChr(app, count, key, pending);
+  return parseAfterCount(app, count, pending, key, numLength);
+}
+
+std::int32_t getNumLength(const Bytes& pending, std::int32_t i) {
+  while (i < pending.size() && isDigit(pending.at(i))) i = checked::inc(i);
+  return i;
+}
+
+AppState parseChr(const AppState& app, std::int32_t count, std::uint8_t key, const Bytes& pending) {
+  switch (key) {
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+    case 'c': case 'd': case 'f': case 'g': case 't': case 'y': case 'F': case 'T':
+      return appendChr(app, pending, key);
+    case '0':
+      // After a digit, "0" is part of the count.
+      if (!pending.empty()) return appendChr(app, pending, key);
+      return MakeMove<StepMotion::LineStart>::move(app, 1);
+    case 'h': return MakeDfaMove<DfaMotion::Left>::move(app, count);
+    case 'l': return MakeDfaMove<DfaMotion::Right>::move(app, count);
+    case 'w': return MakeDfaMove<DfaMotion::NextWord>::move(app, count);
+    case 'W': return MakeDfaMove<DfaMotion::NextWORD>::move(app, count);
+    case 'b': return MakeDfaMove<DfaMotion::WordStart>::move(app, count);
+    case 'B': return MakeDfaMove<DfaMotion::WORDStart>::move(app, count);
+    case 'e': return MakeDfaMove<DfaMotion::WordEnd>::move(app, count);
+    case 'E': return MakeDfaMove<DfaMotion::WORDEnd>::move(app, count);
+    case '$': return MakeDfaMove<DfaMotion::LineEnd>::move(app, 1);
+    case 'j': return NormalMove::moveCursorDown(app, count);
+    case 'k': return NormalMove::moveCursorUp(app, count);
+    case '^': return NormalMove::firstNonSpaceChr(app);
+    case '%': return NormalMove::moveToMatchingPair(app);
+    case 'G':
+      if (pending.empty()) return NormalMove::moveToEnd(app);
+      if (count == 1) return NormalMove::moveToStart(app);
+      return NormalMove::moveToLine(app, checked::dec(count));
+    case 'n': return NormalMove::moveToNextMatch(app, count);
+    case 'N': return NormalMove::moveToPrevMatch(app, count);
+    case '>': return indnetLine(app, count);
+    case '<': return dedentLine(app, count);
+    case 'x': return NormalDelete::removeChr(app, count);
+    case 'D': return NormalDelete::deleteToEndOfLine(app);
+    case 'J': return NormalDelete::removeLineBreaks(app, count);
+    case 'z': return NormalFinish::centreToCursor(app);
+    case '/': return enterSearch(app, 0);
+    case '?': return enterSearch(app, 1);
+    default: return NormalModeWith::clear(app);
+  }
+}
+
+AppState parseAfterCount(const AppState& app, std::int32_t count, const Bytes& pending, std::uint8_t key,
+                         std::int32_t numLength) {
+  switch (pending.at(numLength)) {
+    // The character to find is taken as it is, whatever byte it is.
+    case 'f': return NormalMove::toNextChr(app, count, key);
+    case 't': return NormalMove::tillNextChr(app, count, key);
+    case 'F': return NormalMove::toPrevChr(app, count, key);
+    case 'T': return NormalMove::tillPrevChr(app, count, key);
+    case 'd': return ParseDelete::parseDelete(app, count, numLength, pending, key);
+    case 'y': return ParseYank::parseYank(app, count, numLength, pending, key);
+    case 'g': return parseGo(app, count, key);
+    default: return NormalModeWith::clear(app);  // "c" and nothing else completes
+  }
+}
+
+AppState parseGo(const AppState& app, std::int32_t count, std::uint8_t key) {
+  switch (key) {
+    case 'g': return NormalMove::moveToStart(app);
+    case 'e': return MakeDfaMove<DfaMotion::PrevWordEnd>::move(app, count);
+    case 'E': return MakeDfaMove<DfaMotion::PrevWORDEnd>::move(app, count);
+    default: return NormalModeWith::clear(app);
+  }
+}
+
+AppState appendChr(const AppState& app, const Bytes& pending, std::uint8_t key) {
+  Bytes longer = Bytes::append(pending, 1, [key](std::uint8_t* out) { *out = key; }, 0);
+  return NormalModeWith::mode(app, Mode::NORMAL_MODE(std::move(longer)), {});
+}
+
+AppState indnetLine(const AppState& app, std::int32_t count) {
+  LineGap buffer = app.buffer;
+  std::int32_t index = app.cursorIdx;
+  for (; count > 0; count = checked::dec(count)) {
+    buffer = LineGap::goToIdx(buffer, index);
+    const std::int32_t lineStart = Cursor::vi0(buffer, index);
+    LineStep step = nextLine(LineGap::insert(buffer, lineStart, indentUnit()), lineStart);
+    buffer = std::move(step.buffer);
+    if (!step.next) break;
+    index = *step.next;
+  }
+  return finishLines(app, buffer, app.cursorIdx);
+}
+
+AppState dedentLine(const AppState& app, std::int32_t count) {
+  LineStep step = dedentOne(app.buffer, app.cursorIdx);
+  // Only the cursor's own line can shorten under the cursor.
+  const std::int32_t cursorIdx = std::min(app.cursorIdx, step.end);
+  for (count = checked::dec(count); count > 0 && step.next; count = checked::dec(count))
+    step = dedentOne(step.buffer, *step.next);
+  return finishLines(app, step.buffer, cursorIdx);
+}
+
+namespace ParseDelete {
+
+// The operators over motions, lines and text objects are not in place yet:
+// every key after the operator clears.
+AppState parseDelete(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
+  return NormalModeWith::clear(app);
+}
+
+}  // namespace ParseDelete
+
+namespace ParseYank {
+
+AppState parseYank(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
+  return NormalModeWith::clear(app);
+}
+
+}  // namespace ParseYank
+
+namespace LeftArrow {
+
+AppState parse(const AppState& app, const Bytes& pending) { return arrowMove<DfaMotion::Left>(app, pending); }
+
+}  // namespace LeftArrow
+
+namespace RightArrow {
+
+AppState parse(const AppState& app, const Bytes& pending) { return arrowMove<DfaMotion::Right>(app, pending); }
+
+}  // namespace RightArrow
+
+}  // namespace quirn::NormalMode

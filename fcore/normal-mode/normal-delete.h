@@ -60,6 +60,33 @@ struct MakeNormalDelete {
   static AppState removeLineBreaks(const AppState& app, std::int32_t count);
   static AppState helpRemoveLineBreaks(const AppState& app, LineGap buffer, std::int32_t cursorIdx,
                                        std::int32_t count);
+
+  // ---------------------------------------------------------------- text objects
+  // No count changes these.
+
+  // "iw" / "iW": the run that holds the cursor (word, blank or punctuation;
+  // for WORD, blank or non-blank). Nothing happens on an LF.
+  static AppState deleteInsideWord(const AppState& app);
+  static AppState deleteInsideWORD(const AppState& app);
+  // "aw" / "aW": the run with the blanks after it; from a blank, the blanks,
+  // the next run and the blanks after that; on an LF, the LF alone.
+  static AppState deleteAroundWord(const AppState& app);
+  static AppState deleteAroundWORD(const AppState& app);
+
+  // The pair of `open` and `close` that the cursor is on, or that encloses
+  // it, or else the first one that opens after it, lines not counting.
+  // Nothing happens when there is none or its partner is missing.
+  //
+  // Inside: what lies between the brackets, the cursor left on the open one;
+  // nothing happens on an empty pair.
+  static AppState deleteInsidePair(const AppState& app, std::uint8_t open, std::uint8_t close);
+  static AppState finishDeletingInsidePair(const AppState& app, const LineGap& buffer, std::int32_t lo,
+                                           std::int32_t hi);
+  // Around: the pair with its brackets, ended by the usual end-of-deletion
+  // rules with the cursor at the former open bracket.
+  static AppState deleteAroundPair(const AppState& app, std::uint8_t open, std::uint8_t close);
+  static AppState finishDeleteAroundPair(const AppState& app, const LineGap& buffer, std::int32_t lo,
+                                         std::int32_t hi);
 };
 
 using NormalDelete = MakeNormalDelete<NoDeleteMsgs>;

@@ -32,19 +32,32 @@ Settled settle(LineGap buffer, std::int32_t cursor) {
   return {std::move(buffer), cursor};
 }
 
+// The CR of a CR LF pair whose LF is at `lf`, or `lf` itself: where the line
+// break that ends at `lf` begins, never before `from`.
+std::int32_t breakStart(const LineGap& buffer, std::int32_t lf, std::int32_t from) {
+  if (lf <= from) return lf;
+  LineGap b = LineGap::goToIdx(buffer, checked::dec(lf));
+  return LineGap::sub(b, checked::dec(lf)) == '\r' ? checked::dec(lf) : lf;
+}
+
 // One join of "J" at the cursor; none when the LF it would take is missing
-// or among the text's last two characters.
+// or among the text's last two characters. A CR LF pair is one line break:
+// it goes whole.
 std::optional<Settled> joinOnce(const LineGap& buffer, std::int32_t cursor) {
   LineGap b = LineGap::goToIdx(buffer, cursor);
   const std::int32_t limit = checked::sub(b.textLength, 2);
-  if (Cursor::isCursorAtStartOfLine(b, cursor)) {
-    if (cursor >= limit) return std::nullopt;
-    return Settled{LineGap::delete_(b, cursor, 1), cursor};
-  }
-  const std::int32_t lf = Cursor::ToNextChr::foldNext(b, cursor, 1, '\n');
+  const bool emptyLine = Cursor::isPrevChrStartOfLine(b, cursor);
+  const std::int32_t lf = Cursor::isCursorAtStartOfLine(b, cursor)
+                              ? cursor
+                              : Cursor::ToNextChr::foldNext(b, cursor, 1, '\n');
   if (lf < 0 || lf >= limit) return std::nullopt;
+  const std::int32_t start = breakStart(b, lf, cursor);
+  b = LineGap::goToIdx(b, checked::inc(lf));
+  b = LineGap::delete_(b, start, checked::inc(checked::sub(lf, start)));
+  // A break under the cursor, or that of an empty line, goes without a space.
+  if (lf == cursor || (start == cursor && emptyLine)) return Settled{std::move(b), cursor};
   static const Bytes space = bytesOf(" ");
-  return Settled{LineGap::insert(LineGap::delete_(b, lf, 1), lf, space), lf};
+  return Settled{LineGap::insert(b, start, space), start};
 }
 
 }  // namespace
@@ -97,13 +110,17 @@ AppState MakeNormalDelete<InitMsgs>::deleteToEndOfLine(const AppState& app) {
   if (Cursor::isCursorAtStartOfLine(b, c)) return NormalModeWith::clear(app);
   const std::int32_t lineStart = Cursor::vi0(b, c);
   // On a last line without an LF the line's end is the text's end.
-  const std::int32_t end = std::min(checked::inc(ViDlrDfa::ViDlr::next(b, c)), b.textLength);
+  const std::int32_t lineEnd = std::min(checked::inc(ViDlrDfa::ViDlr::next(b, c)), b.textLength);
+  // The CR of a CR LF pair stays with the LF.
+  const std::int32_t end = lineEnd < b.textLength ? breakStart(b, lineEnd, c) : lineEnd;
+  if (end == c) return NormalModeWith::clear(app);
   b = LineGap::goToIdx(b, end);
   List<DrawMsg> msgs = initMsgs(b, c, end - c);
-  b = LineGap::goToIdx(LineGap::delete_(b, c, end - c), lineStart);
-  // The usual rules settle what is left: they change nothing on a line that
-  // keeps its LF, and keep the cursor inside a text whose end was deleted.
-  Settled s = settle(b, ViDlrDfa::ViDlr::next(b, lineStart));
+  b = LineGap::delete_(b, c, end - c);
+  // The cursor goes to the line's new last character. The usual rules settle
+  // what is left: they change nothing on a line that keeps its break, and
+  // keep the cursor inside a text whose end was deleted.
+  Settled s = settle(b, std::max(checked::dec(c), lineStart));
   return finishAfterDeletingBuffer(app, s.buffer, s.cursor, std::move(msgs));
 }
 

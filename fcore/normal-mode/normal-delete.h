@@ -53,6 +53,54 @@ struct MakeNormalDelete {
   // happens on an LF.
   static AppState deleteToEndOfLine(const AppState& app);
 
+  // "dh": at most `count` characters before the cursor, never across its
+  // line's start; the cursor goes to the start of the range.
+  static AppState deleteCharsLeft(const AppState& app, std::int32_t count);
+
+  // The motion deletions. Each runs its motion from the cursor and deletes
+  // the range between the two; a motion or search that finds nothing drops
+  // the command.
+  static AppState deleteWord(const AppState& app, std::int32_t count);  // dw
+  static AppState deleteWORD(const AppState& app, std::int32_t count);  // dW
+  // de dE db dB: Motion is one of the DeleteMotion structs below. Forward,
+  // the range ends before the target, or takes the text's last character
+  // (and the LF before a lone one) when the motion ran off the end;
+  // backward, it runs from the target up to the cursor.
+  template <class Motion>
+  static AppState deleteByDfa(const AppState& app, std::int32_t count);
+  static AppState deleteToEndOfPrevWord(const AppState& app, std::int32_t count);  // dge
+  static AppState deleteToEndOfPrevWORD(const AppState& app, std::int32_t count);  // dgE
+  // "d0": from the line's start up to the cursor, kept two characters short
+  // of the text's end.
+  static AppState deleteToLineStart(const AppState& app);
+  static AppState helpDelete(const AppState& app, std::int32_t low, std::int32_t high, std::int32_t count);
+  static AppState deleteToFirstNonSpaceChr(const AppState& app);  // d^
+  static AppState deleteToNextChr(const AppState& app, std::int32_t count, std::uint8_t chr);    // df
+  static AppState deleteTillNextChr(const AppState& app, std::int32_t count, std::uint8_t chr);  // dt
+  static AppState deleteToPrevChr(const AppState& app, std::int32_t count, std::uint8_t chr);    // dF
+  static AppState deleteTillPrevChr(const AppState& app, std::int32_t count, std::uint8_t chr);  // dT
+  static AppState deleteToNextMatch(const AppState& app, std::int32_t count);  // dn
+  static AppState deleteToPrevMatch(const AppState& app, std::int32_t count);  // dN
+  static AppState helpDeleteToMatch(const AppState& app, std::int32_t low, std::int32_t high, const LineGap& buffer);
+  // "dG": the cursor's line and everything after it.
+  static AppState deleteToEnd(const AppState& app);
+  // "dgg": everything through the cursor's line; the view goes back to the
+  // text's start.
+  static AppState deleteToStart(const AppState& app);
+  // "d%": from the cursor through the partner of the first bracket at or
+  // after it.
+  static AppState deletePair(const AppState& app);
+
+  // The line deletions take whole lines, each with its line break (a CR LF
+  // pair as one).
+  static AppState deleteLine(const AppState& app, std::int32_t count);      // dd
+  static AppState deleteLineDown(const AppState& app, std::int32_t count);  // dj
+  static AppState deleteLineUp(const AppState& app, std::int32_t count);    // dk
+  static AppState moveCursorAfterDeletingLines(const AppState& app, LineGap buffer, std::int32_t start,
+                                               List<DrawMsg> msgs);
+  static AppState finishDeleteLineUp(const AppState& app, const LineGap& buffer, std::int32_t start,
+                                     std::int32_t end);
+
   // "J": `count` joins from the cursor. A join replaces the next LF by one
   // space and puts the cursor on it, or, with the cursor on an LF, removes
   // that LF alone; an LF among the text's last two characters is never
@@ -88,6 +136,14 @@ struct MakeNormalDelete {
   static AppState finishDeleteAroundPair(const AppState& app, const LineGap& buffer, std::int32_t lo,
                                          std::int32_t hi);
 };
+
+// The word motions of deleteByDfa: run(buffer at the cursor, cursor, count).
+namespace DeleteMotion {
+struct WordEnd;    // de
+struct WORDEnd;    // dE
+struct WordStart;  // db
+struct WORDStart;  // dB
+}  // namespace DeleteMotion
 
 using NormalDelete = MakeNormalDelete<NoDeleteMsgs>;
 using NormalYankDelete = MakeNormalDelete<YankDeleteMsgs>;

@@ -15,6 +15,7 @@
 #include "fcore/normal-mode/normal-move.h"
 #include "fcore/normal-mode/normal-search-finish.h"
 #include "lib/base/checked.h"
+#include "lib/base/failure.h"
 
 namespace quirn::NormalMode {
 
@@ -30,21 +31,51 @@ std::int32_t scanCount(const Bytes& pending, std::int32_t numLength) {
   return count;
 }
 
-// The count of a pending command that is a count alone (or empty); none
-// when anything else is pending.
-std::optional<std::int32_t> countAlone(const Bytes& pending) {
+// What an arrow completes: a move after a count alone (or nothing), a
+// deletion after exactly "d" or "yd", the unfinished yank after a lone "y";
+// anything else pending is cleared.
+enum class ArrowCommand : std::uint8_t { Move, Delete, YankDelete, Yank, Clear };
+
+struct ArrowParse {
+  ArrowCommand command;
+  std::int32_t count;
+};
+
+ArrowParse parseArrow(const Bytes& pending) {
   const std::int32_t numLength = getNumLength(pending, 0);
-  if (numLength != pending.size()) return std::nullopt;
-  return scanCount(pending, numLength);
+  const std::int32_t count = scanCount(pending, numLength);
+  const std::int32_t rest = pending.size() - numLength;
+  if (rest == 0) return {ArrowCommand::Move, count};
+  const std::uint8_t op = pending.at(numLength);
+  if (op == 'd' && rest == 1) return {ArrowCommand::Delete, count};
+  if (op == 'y' && rest == 1) return {ArrowCommand::Yank, count};
+  if (op == 'y' && rest == 2 && pending.at(checked::inc(numLength)) == 'd') return {ArrowCommand::YankDelete, count};
+  return {ArrowCommand::Clear, count};
 }
 
-// An arrow moves with a count alone; anything else pending is cleared.
-template <class Motion>
-AppState arrowMove(const AppState& app, const Bytes& pending) {
-  std::optional<std::int32_t> count = countAlone(pending);
-  if (!count) return NormalModeWith::clear(app);
-  return MakeDfaMove<Motion>::move(app, *count);
+// Motion is the arrow's move; Deletion picks the arrow's deletion of an
+// instance.
+template <class Motion, class Deletion>
+AppState arrow(const AppState& app, const Bytes& pending, const char* yankMessage) {
+  const ArrowParse p = parseArrow(pending);
+  switch (p.command) {
+    case ArrowCommand::Move: return MakeDfaMove<Motion>::move(app, p.count);
+    case ArrowCommand::Delete: return Deletion::template run<NormalDelete>(app, p.count);
+    case ArrowCommand::YankDelete: return Deletion::template run<NormalYankDelete>(app, p.count);
+    case ArrowCommand::Yank: fail(FailKind::Fail, yankMessage);
+    case ArrowCommand::Clear: break;
+  }
+  return NormalModeWith::clear(app);
 }
+
+struct DeleteLeft {
+  template <class D>
+  static AppState run(const AppState& app, std::int32_t count) { return D::deleteCharsLeft(app, count); }
+};
+struct DeleteRight {
+  template <class D>
+  static AppState run(const AppState& app, std::int32_t count) { return D::removeChr(app, count); }
+};
 
 AppState enterSearch(const AppState& app, std::int32_t caseSensitive) {
   return NormalSearchFinish::onSearchChanged(app, caseSensitive, 0, 0, PersistentVector::empty(), {});
@@ -220,16 +251,6 @@ AppState dedentLine(const AppState& app, std::int32_t count) {
   return finishLines(app, step.buffer, cursorIdx);
 }
 
-namespace ParseDelete {
-
-// The operators over motions, lines and text objects are not in place yet:
-// every key after the operator clears.
-AppState parseDelete(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
-  return NormalModeWith::clear(app);
-}
-
-}  // namespace ParseDelete
-
 namespace ParseYank {
 
 AppState parseYank(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
@@ -240,13 +261,17 @@ AppState parseYank(const AppState& app, std::int32_t, std::int32_t, const Bytes&
 
 namespace LeftArrow {
 
-AppState parse(const AppState& app, const Bytes& pending) { return arrowMove<DfaMotion::Left>(app, pending); }
+AppState parse(const AppState& app, const Bytes& pending) {
+  return arrow<DfaMotion::Left, DeleteLeft>(app, pending, "left-arrow-yank unimplemnted");
+}
 
 }  // namespace LeftArrow
 
 namespace RightArrow {
 
-AppState parse(const AppState& app, const Bytes& pending) { return arrowMove<DfaMotion::Right>(app, pending); }
+AppState parse(const AppState& app, const Bytes& pending) {
+  return arrow<DfaMotion::Right, DeleteRight>(app, pending, "right-arrow-yank unimplemnted");
+}
 
 }  // namespace RightArrow
 

@@ -50,6 +50,13 @@ AppState parseDelete(const AppState& app, std::int32_t count, std::int32_t opera
                      std::uint8_t key);
 }  // namespace ParseDelete
 
+// The same grammar after "yd": every deletion also yanks what it removes, so
+// "yd..." yanks exactly what "d..." deletes. `operatorIndex` is that of "d".
+namespace ParseYankDelete {
+AppState parseDelete(const AppState& app, std::int32_t count, std::int32_t operatorIndex, const Bytes& pending,
+                     std::uint8_t key);
+}  // namespace ParseYankDelete
+
 namespace ParseYank {
 AppState parseYank(const AppState& app, std::int32_t count, std::int32_t yankIndex, const Bytes& pending,
                    std::uint8_t key);

@@ -103,7 +103,7 @@ TEST(NormalDelete, RemoveLineBreaks) {
       {"ab\nc", 0, "J", "", 0, false},             // the LF at the text's length - 2
       {"ab\n\ncd\n", 3, "J", "ab\ncd\n", 3},       // an empty line's LF goes without a space
       {"a\n\n\nb\nc\n", 0, "3J", "a   b\nc\n", 3},
-      {"ab\r\ncd\r\n", 0, "J", "ab\r cd\r\n", 3},  // only the LF is replaced
+      {"ab\r\ncd\r\n", 0, "J", "ab cd\r\n", 2},  // a CR LF pair is one break: it goes whole
   });
 }
 

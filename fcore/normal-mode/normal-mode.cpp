@@ -230,14 +230,6 @@ AppState parseDelete(const AppState& app, std::int32_t, std::int32_t, const Byte
 
 }  // namespace ParseDelete
 
-namespace ParseYank {
-
-AppState parseYank(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
-  return NormalModeWith::clear(app);
-}
-
-}  // namespace ParseYank
-
 namespace LeftArrow {
 
 AppState parse(const AppState& app, const Bytes& pending) { return arrowMove<DfaMotion::Left>(app, pending); }

@@ -251,13 +251,6 @@ AppState dedentLine(const AppState& app, std::int32_t count) {
   return finishLines(app, step.buffer, cursorIdx);
 }
 
-namespace ParseYank {
-
-AppState parseYank(const AppState& app, std::int32_t, std::int32_t, const Bytes&, std::uint8_t) {
-  return NormalModeWith::clear(app);
-}
-
-}  // namespace ParseYank
 
 namespace LeftArrow {
 

@@ -57,9 +57,16 @@ AppState parseDelete(const AppState& app, std::int32_t count, std::int32_t opera
                      std::uint8_t key);
 }  // namespace ParseYankDelete
 
+// "y": the key after it, or after its prefix "f", "t", "F", "T", "g", "i",
+// "a" or "d". The count is the one typed before "y".
 namespace ParseYank {
 AppState parseYank(const AppState& app, std::int32_t count, std::int32_t yankIndex, const Bytes& pending,
                    std::uint8_t key);
+// The key right after "y"; the prefixes are appended to `pending`.
+AppState parseYankTerminal(const AppState& app, std::int32_t count, std::uint8_t key, const Bytes& pending);
+AppState parseYankGo(const AppState& app, std::int32_t count, std::uint8_t key);  // after "yg"
+AppState parseYankInside(const AppState& app, std::uint8_t key);                  // after "yi"
+AppState parseYankAround(const AppState& app, std::uint8_t key);                  // after "ya"
 }  // namespace ParseYank
 
 // The left and right arrows: with nothing pending or a count alone, the "h"

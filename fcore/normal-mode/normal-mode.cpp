@@ -251,7 +251,6 @@ AppState dedentLine(const AppState& app, std::int32_t count) {
   return finishLines(app, step.buffer, cursorIdx);
 }
 
-
 namespace LeftArrow {
 
 AppState parse(const AppState& app, const Bytes& pending) {

@@ -50,7 +50,7 @@ BENCHMARK(Indent100MB)->Name("Update/Indent100MB")->Unit(benchmark::kMicrosecond
 // the pending "d" is typed once outside the loop, the completing key timed.
 // With a confirmed search every deletion rescans the whole text.
 
-const AppState& searchedMiddleOf100MB() {
+const AppState& abSearchedMiddleOf100MB() {
   static const AppState app = [] {
     AppState s = middleOf100MB();
     for (char c : std::string("/ab")) s = AppUpdate::update(s, InputMsg::CHAR(static_cast<std::uint8_t>(c)));
@@ -77,7 +77,7 @@ BENCHMARK(DeleteNoSearch100MB)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10);
 
-void DeleteWithSearch100MB(benchmark::State& state) { deletions(state, searchedMiddleOf100MB()); }
+void DeleteWithSearch100MB(benchmark::State& state) { deletions(state, abSearchedMiddleOf100MB()); }
 BENCHMARK(DeleteWithSearch100MB)
     ->Name("Update/DeleteWithSearch100MB")
     ->DenseRange(0, 3)

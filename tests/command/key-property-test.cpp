@@ -5,7 +5,8 @@
 // keys on the same text cut into other pieces must give the same states and
 // bit-identical frames.
 //
-// QUIRN_KEY_SEEDS=n runs n seeds instead of the default few.
+// QUIRN_KEY_SEEDS=n runs n seeds instead of the default few, and
+// QUIRN_KEY_STEPS=n types n keys per seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,12 @@ std::pair<int, int> seedRange() {
   if (const char* one = std::getenv("QUIRN_KEY_SEED")) return {std::atoi(one), std::atoi(one) + 1};
   const char* env = std::getenv("QUIRN_KEY_SEEDS");
   return {0, env ? std::atoi(env) : 24};
+}
+
+// QUIRN_KEY_STEPS=n types n keys per seed instead of a few hundred.
+std::uint32_t keysPerSeed() {
+  const char* env = std::getenv("QUIRN_KEY_STEPS");
+  return env ? static_cast<std::uint32_t>(std::atol(env)) : 0;
 }
 
 // A text for a failure message: short ones whole, long ones cut.
@@ -176,6 +183,16 @@ std::optional<std::int64_t> pendingCount(const AppState& app) {
   return value;
 }
 
+// "y", after a count or none, followed by a side arrow: the yank over an
+// arrow is not built and ends the program with its fixed message.
+bool isArrowYank(const AppState& app, const InputMsg& key) {
+  if (!app.mode.isNormal()) return false;
+  if (key.kind != InputMsg::Kind::ARROW_LEFT && key.kind != InputMsg::Kind::ARROW_RIGHT) return false;
+  const std::string p = test::pending(app);
+  const std::size_t digits = p.find_first_not_of("0123456789");
+  return digits != std::string::npos && p.substr(digits) == "y";
+}
+
 // Bit for bit: a window of no width gives NaN coordinates, equal to nothing.
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
@@ -292,6 +309,7 @@ struct KeyRun {
   std::string shape;  // the layout it started from
   std::optional<FailKind> failed;
   std::string message;
+  AppState before;  // the state the last key was applied to
 };
 
 TEST(KeySequences, KeepTheInvariantsInEveryLayout) {
@@ -302,15 +320,16 @@ TEST(KeySequences, KeepTheInvariantsInEveryLayout) {
     // As the shells load a file, as one piece, and two other cuts.
     std::vector<LineGap> cuts = test::layouts(t, static_cast<std::int32_t>(below(rng, t.size() + 1)), rng());
     std::vector<KeyRun> runs;
-    runs.push_back({"loaded", test::load(t), "", std::nullopt, ""});
-    runs.push_back({"one piece", AppType::init(cuts[0]), "", std::nullopt, ""});
+    runs.push_back({"loaded", test::load(t), "", std::nullopt, "", {}});
+    runs.push_back({"one piece", AppType::init(cuts[0]), "", std::nullopt, "", {}});
     for (int k = 0; k < 2; ++k) {
       const std::size_t pick = 1 + below(rng, cuts.size() - 1);
-      runs.push_back({"layout " + std::to_string(pick), AppType::init(cuts[pick]), test::layout(cuts[pick]), std::nullopt, ""});
+      runs.push_back({"layout " + std::to_string(pick), AppType::init(cuts[pick]), test::layout(cuts[pick]), std::nullopt, "", {}});
     }
 
     std::vector<InputMsg> keys;
-    const std::uint32_t steps = 60 + below(rng, 120);
+    const std::uint32_t drawn = 60 + below(rng, 120);
+    const std::uint32_t steps = keysPerSeed() ? keysPerSeed() : drawn;
     bool failed = false;
     while (keys.size() < steps && !failed) {
       std::vector<InputMsg> next;
@@ -322,10 +341,12 @@ TEST(KeySequences, KeepTheInvariantsInEveryLayout) {
         // to an index or a line number of the text.
         const std::optional<std::int64_t> count = pendingCount(runs[0].app);
         const bool mayOverflow = count && *count + runs[0].app.buffer.textLength + 1 > INT32_MAX;
+        const bool arrowYank = isArrowYank(runs[0].app, key);
         const std::string where = "seed " + std::to_string(seed) + " (QUIRN_KEY_SEED=" + std::to_string(seed) +
                                   " reproduces) text " + brief(t) + " keys " + showKeys(keys);
         for (KeyRun& run : runs) {
-          const AppState before = run.app;
+          run.before = run.app;
+          const AppState& before = run.before;
           try {
             run.app = AppUpdate::update(before, key);
           } catch (const Failure& f) {
@@ -338,10 +359,15 @@ TEST(KeySequences, KeepTheInvariantsInEveryLayout) {
             failed = true;
           }
         }
+        bool expectedFailure = false;
         if (runs[0].failed) {
-          // Only such a count may end the program.
-          EXPECT_TRUE(*runs[0].failed == FailKind::Overflow && mayOverflow) << "failure " << static_cast<int>(*runs[0].failed) << " " << runs[0].message
-                                    << " at " << where;
+          // Only such a count, or a yank over an arrow, may end the program.
+          const std::string arrowMessage =
+              key.kind == InputMsg::Kind::ARROW_LEFT ? "left-arrow-yank unimplemnted" : "right-arrow-yank unimplemnted";
+          expectedFailure = (*runs[0].failed == FailKind::Overflow && mayOverflow) ||
+                            (arrowYank && *runs[0].failed == FailKind::Fail && runs[0].message == arrowMessage);
+          EXPECT_TRUE(expectedFailure) << "failure " << static_cast<int>(*runs[0].failed) << " " << runs[0].message
+                                       << " at " << where;
         }
         for (std::size_t k = 1; k < runs.size(); ++k) {
           if (runs[k].failed != runs[0].failed) {
@@ -355,9 +381,17 @@ TEST(KeySequences, KeepTheInvariantsInEveryLayout) {
             }
           }
         }
-        if (runs[0].failed || failed) {
+        if (failed || (runs[0].failed && !expectedFailure)) {
           failed = true;
           break;
+        }
+        // The program would end here; a long run goes on from the state before
+        // the key, as if started again on it.
+        if (runs[0].failed) {
+          for (KeyRun& run : runs) {
+            run.app = run.before;
+            run.failed.reset();
+          }
         }
       }
     }

@@ -142,16 +142,16 @@ AppState MakeNormalDelete<InitMsgs>::finishDeleteLineUp(const AppState& app, con
   return finishAfterDeletingBuffer(app, LineGap::delete_(b, start, length), cursor, std::move(msgs));
 }
 
-template AppState NormalDelete::deleteLine(const AppState&, std::int32_t);
-template AppState NormalDelete::deleteLineDown(const AppState&, std::int32_t);
-template AppState NormalDelete::deleteLineUp(const AppState&, std::int32_t);
-template AppState NormalDelete::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t, List<DrawMsg>);
-template AppState NormalDelete::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
-template AppState NormalYankDelete::deleteLine(const AppState&, std::int32_t);
-template AppState NormalYankDelete::deleteLineDown(const AppState&, std::int32_t);
-template AppState NormalYankDelete::deleteLineUp(const AppState&, std::int32_t);
-template AppState NormalYankDelete::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t,
+template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLine(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLineDown(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLineUp(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<NoDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t, List<DrawMsg>);
+template AppState MakeNormalDelete<NoDeleteMsgs>::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
+template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLine(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLineDown(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLineUp(const AppState&, std::int32_t);
+template AppState MakeNormalDelete<YankDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t,
                                                                  List<DrawMsg>);
-template AppState NormalYankDelete::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
+template AppState MakeNormalDelete<YankDeleteMsgs>::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
 
 }  // namespace quirn

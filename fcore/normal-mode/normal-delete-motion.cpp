@@ -278,8 +278,8 @@ AppState MakeNormalDelete<InitMsgs>::deletePair(const AppState& app) {
   template AppState D::deleteToStart(const AppState&);                                                    \
   template AppState D::deletePair(const AppState&);
 
-QUIRN_MOTION_DELETIONS(NormalDelete)
-QUIRN_MOTION_DELETIONS(NormalYankDelete)
+QUIRN_MOTION_DELETIONS(MakeNormalDelete<NoDeleteMsgs>)
+QUIRN_MOTION_DELETIONS(MakeNormalDelete<YankDeleteMsgs>)
 #undef QUIRN_MOTION_DELETIONS
 
 }  // namespace quirn

@@ -48,9 +48,9 @@ TEST(BinSearch, EqualOrLess) {
 // Outside the precondition (nothing at or below the value) the reverse walk
 // reads index -1.
 TEST(BinSearch, EqualOrLessOutsideItsPreconditionRaisesSubscript) {
-  for (const auto& [v, x] : {std::pair<V, std::int32_t>{{}, 3}, {{4, 6}, 3}, {{4}, -5}}) {
-    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(v, x); })) << x;
-    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(LineBreaks::of(v), x); })) << x;
+  for (const auto& c : {std::pair<V, std::int32_t>{{}, 3}, {{4, 6}, 3}, {{4}, -5}}) {
+    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(c.first, c.second); })) << c.second;
+    EXPECT_TRUE(raisesSubscript([&] { BinSearch::equalOrLess(LineBreaks::of(c.first), c.second); })) << c.second;
   }
   EXPECT_TRUE(raisesSubscript([] { BinSearch::reverseLinearSearch(V{5, 6}, 5, 1); }));
   EXPECT_EQ(BinSearch::reverseLinearSearch(V{5, 6}, 6, 1), 0);

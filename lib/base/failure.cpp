@@ -4,6 +4,7 @@
 #include <boost/stacktrace.hpp>
 
 #include <sstream>
+#include <string_view>
 
 namespace quirn {
 
@@ -12,6 +13,18 @@ struct Failure::Trace {
   mutable std::vector<std::string> lines;
   mutable bool resolved = false;
 };
+
+namespace {
+
+bool endsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isMachinery(const std::string& file) {
+  return endsWith(file, "lib/base/failure.cpp") || endsWith(file, "lib/base/checked.cpp");
+}
+
+}  // namespace
 
 const char* kindName(FailKind kind) {
   switch (kind) {
@@ -41,11 +54,16 @@ const std::vector<std::string>& Failure::trace() const {
   if (!trace_) return none;
   if (!trace_->resolved) {
     // Symbol lookup is slow, so it waits until someone prints the trace.
+    // The innermost frames of `fail` and the checked helpers' raise calls
+    // are the machinery, not the place of the failure.
+    bool leading = true;
     for (const auto& frame : trace_->frames) {
+      std::string file = frame.source_file();
+      if (leading && isMachinery(file)) continue;
+      leading = false;
       std::ostringstream line;
       std::string name = frame.name();
       line << (name.empty() ? "??" : name);
-      std::string file = frame.source_file();
       if (!file.empty()) line << " at " << file << ":" << frame.source_line();
       trace_->lines.push_back(line.str());
     }

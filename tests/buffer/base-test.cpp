@@ -70,6 +70,7 @@ TEST(FailureTest, TraceIsRecordedAtFirstRaiseOnly) {
     std::string trace;
     for (const auto& l : first.trace()) trace += l + "\n";
     EXPECT_NE(trace.find("raiseFromHere"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("failure.cpp"), std::string::npos) << "the machinery's own frames: " << trace;
     try {
       first.raise();
     } catch (const Failure& again) {

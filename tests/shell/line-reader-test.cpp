@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "shell/line-reader.h"
+#include "temp-dir.h"
+
+namespace quirn {
+namespace {
+
+std::string textOf(const LineGap& b) { return toString(LineGap::substring(b, 0, b.textLength)); }
+
+std::string allBytes() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  return s;
+}
+
+TEST(LineReader, LoadsBytesAsTheyAreAndEndsInLf) {
+  struct Case {
+    std::string file, text;
+  } cases[] = {
+      {"", "\n"},
+      {"abc", "abc\n"},
+      {"abc\n", "abc\n"},
+      {"a\n\nb", "a\n\nb\n"},
+      {"\n", "\n"},
+      {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+      {"cr at end\r", "cr at end\r\n"},
+      {allBytes(), allBytes() + "\n"},
+      {std::string("\0\n\0", 3), std::string("\0\n\0\n", 4)},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    test::writeFile(dir.file("temp.txt"), c.file);
+    LineGap b = LineReader::load(dir.file("temp.txt"));
+    EXPECT_EQ(textOf(b), c.text) << testing::PrintToString(c.file);
+    EXPECT_EQ(b.idx, 0);
+    EXPECT_EQ(b.lineLength, LineGap::fromString(bytesOf(c.text)).lineLength);
+  }
+}
+
+// Lines longer than the reader's block, lines cut at block edges, and a
+// last line without LF, over several megabytes.
+TEST(LineReader, LargeFileWithLongLines) {
+  std::string file;
+  for (int i = 0; file.size() < (6u << 20); ++i) {
+    file += std::string(static_cast<std::size_t>(i * 7919 % 200000), static_cast<char>('a' + i % 26));
+    file += i % 3 == 0 ? "\r\n" : "\n";
+  }
+  file += "tail";
+  test::TempDir dir;
+  test::writeFile(dir.file("big.txt"), file);
+  LineGap b = LineReader::load(dir.file("big.txt"));
+  EXPECT_EQ(b.textLength, static_cast<std::int32_t>(file.size() + 1));
+  EXPECT_TRUE(textOf(b) == file + "\n");
+}
+
+TEST(LineReader, FailuresNameTheOperationTheFileAndTheError) {
+  test::TempDir dir;
+  struct Case {
+    std::string path, kind, operation, error;
+  } cases[] = {
+      {dir.file("temp.txt"), "Io", "openIn", "[noent]"},
+      {dir.path.string(), "Io", "inputLine", "[isdir]"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LineReader::load(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const Failure& f) {
+      std::string what = f.what();
+      EXPECT_EQ(kindName(f.kind()), c.kind);
+      EXPECT_EQ(what.rfind("Io: " + c.operation + " \"" + c.path + "\": ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.error), std::string::npos) << what;
+      EXPECT_FALSE(f.trace().empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quirn

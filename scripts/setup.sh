@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-stacktrace-dev
   clang libclang-rt-dev
+  libglfw3-dev libgl-dev
 )
 
 missing=()

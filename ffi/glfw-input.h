@@ -1,0 +1,41 @@
+// The program-side halves of the keyboard, character and framebuffer-size
+// callbacks: each event becomes at most one InputMsg. Pure, so that the
+// tables are tested without a display; the loop appends what they return.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "fcore/app-type/app-type.h"
+
+namespace quirn::GlfwInput {
+
+// The nine native constants the key handler compares with, copied once at
+// start-up from the exported globals (fromExport) and never changed.
+struct KeyConstants {
+  std::int32_t keyArrowDown;
+  std::int32_t keyArrowUp;
+  std::int32_t keyArrowRight;
+  std::int32_t keyArrowLeft;
+  std::int32_t release;
+  std::int32_t keyBackspace;
+  std::int32_t keyEnter;
+  std::int32_t press;
+  std::int32_t keyEsc;
+
+  static KeyConstants fromExport();
+};
+
+// Only unmodified keys count. Escape and Enter on press only; Backspace and
+// the arrows on press and repeat, so that they repeat while held. Printable
+// keys come through the character event instead.
+std::optional<InputMsg> keyMsg(const KeyConstants& k, std::int32_t key, std::int32_t scancode,
+                               std::int32_t action, std::int32_t mods);
+
+// A code point above 255 has no 8-bit form and is dropped.
+std::optional<InputMsg> charMsg(std::uint32_t codePoint);
+
+// Every size is passed on as received, zero included.
+InputMsg resizeMsg(std::int32_t width, std::int32_t height);
+
+}  // namespace quirn::GlfwInput

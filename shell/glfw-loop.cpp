@@ -58,13 +58,15 @@ std::int32_t consumeEvents(GlfwExport::Window window, const GlDraw::Constants& g
 // are applied before the keyboard's. No gamepad is read yet.
 std::vector<InputMsg> readGamepad() { return {}; }
 
-[[noreturn]] void loop(GlfwExport::Window window, AppState state, const GlDraw::Constants& gl) {
+// Returns once the window has been asked to close, with the library shut
+// down; messages still queued are dropped.
+void loop(GlfwExport::Window window, AppState state, const GlDraw::Constants& gl) {
   GlDraw::create(gl);
   std::int32_t count = 0;
   for (;;) {
     if (GlfwExport::windowShouldClose(window) != 0) {
       GlfwExport::terminate();
-      std::exit(0);
+      return;
     }
     count = consumeEvents(window, gl, count);
     GlfwExport::clearColor(0.89F, 0.89F, 0.89F, 1.0F);
@@ -136,6 +138,7 @@ int main() {
   AppState state = AppType::init(LineReader::load("temp.txt"));
   registerCallbacks(window, keys);
   loop(window, std::move(state), gl);
+  return 0;
 }
 
 }  // namespace quirn::GlfwLoop

@@ -27,9 +27,9 @@ void yank(GlfwExport::Window window, const Bytes& text);
 // native callback, so no event reaches an empty slot.
 void registerCallbacks(GlfwExport::Window window, const GlfwInput::KeyConstants& keys);
 
-// Opens the window, loads "temp.txt" and runs the loop; returns only with
-// status 1 when no window or GL context can be had (a message is on
-// standard error). Closing the window ends the process with status 0.
+// Opens the window, loads "temp.txt" and runs the loop. Returns 0 once the
+// window is closed, 1 when no display, window or GL context can be had (a
+// message is then on standard error); the top level exits with it.
 int main();
 
 }  // namespace quirn::GlfwLoop

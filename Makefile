@@ -1,11 +1,14 @@
 # The project's two everyday commands:
 #   make test    set up the machine, build everything, run every test
 #   make bench   build in Release and run the benchmarks (ARGS='--benchmark_filter=...')
+#   make run     build quirn-glfw and start it on examples/temp.txt (DIR=path: another folder)
 BUILD ?= build
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
+DIR ?= examples
+ABS_BUILD := $(abspath $(BUILD))
 
-.PHONY: setup build test bench clean
+.PHONY: setup build test bench run clean
 
 setup:
 	@bash scripts/setup.sh
@@ -16,6 +19,11 @@ build: setup
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target quirn-glfw
+	cd $(DIR) && $(ABS_BUILD)/quirn-glfw
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release

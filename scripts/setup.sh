@@ -9,6 +9,7 @@ packages=(
   libboost-stacktrace-dev
   clang libclang-rt-dev
   libglfw3-dev libgl-dev
+  xvfb xdotool xclip libgl1-mesa-dri
 )
 
 missing=()

@@ -25,16 +25,6 @@ struct WORDEnd {
     return ViCapsWordDfa::EndOfCurrentWORD::next(b, c, n);
   }
 };
-struct WordStart {
-  static std::int32_t run(const LineGap& b, std::int32_t c, std::int32_t n) {
-    return ViWordDfa::StartOfCurrentWord::prev(b, c, n);
-  }
-};
-struct WORDStart {
-  static std::int32_t run(const LineGap& b, std::int32_t c, std::int32_t n) {
-    return ViCapsWordDfa::StartOfCurrentWORD::prev(b, c, n);
-  }
-};
 }  // namespace DeleteMotion
 
 namespace {

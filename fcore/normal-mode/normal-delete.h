@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "fcore/app-type/app-type.h"
+#include "fcore/move/make-dfa-move.h"
 
 namespace quirn {
 
@@ -141,8 +142,8 @@ struct MakeNormalDelete {
 namespace DeleteMotion {
 struct WordEnd;    // de
 struct WORDEnd;    // dE
-struct WordStart;  // db
-struct WORDStart;  // dB
+using WordStart = DfaMotion::WordStart;  // db: the b and B moves' own motions
+using WORDStart = DfaMotion::WORDStart;  // dB
 }  // namespace DeleteMotion
 
 using NormalDelete = MakeNormalDelete<NoDeleteMsgs>;

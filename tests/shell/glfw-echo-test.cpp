@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "all-bytes.h"
 #include "shell/glfw-loop.h"
 
 namespace quirn {
@@ -26,8 +27,7 @@ TEST(GlfwEcho, EscapesAsCDoes) {
 
 // Every byte is escaped or printable, and the line reads back as the text.
 TEST(GlfwEcho, AllBytesReadBack) {
-  std::string text;
-  for (int i = 0; i < 256; ++i) text += static_cast<char>(i);
+  const std::string text = test::allBytes();
   std::string line = echo(text);
   ASSERT_EQ(line.front(), '|');
   ASSERT_EQ(line.substr(line.size() - 2), "|\n");

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "shell/line-reader.h"
+#include "all-bytes.h"
 #include "temp-dir.h"
 
 namespace quirn {
 namespace {
 
 std::string textOf(const LineGap& b) { return toString(LineGap::substring(b, 0, b.textLength)); }
-
-std::string allBytes() {
-  std::string s;
-  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
-  return s;
-}
 
 TEST(LineReader, LoadsBytesAsTheyAreAndEndsInLf) {
   struct Case {
@@ -25,7 +20,7 @@ TEST(LineReader, LoadsBytesAsTheyAreAndEndsInLf) {
       {"\n", "\n"},
       {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
       {"cr at end\r", "cr at end\r\n"},
-      {allBytes(), allBytes() + "\n"},
+      {test::allBytes(), test::allBytes() + "\n"},
       {std::string("\0\n\0", 3), std::string("\0\n\0\n", 4)},
   };
   test::TempDir dir;

@@ -102,10 +102,9 @@ void yank(GlfwExport::Window window, const Bytes& text) {
 }
 
 void registerCallbacks(GlfwExport::Window window, const GlfwInput::KeyConstants& keys) {
-  GlfwExport::setFramebufferSizeHandler([](std::int32_t width, std::int32_t height) {
-    GlfwExport::viewport(width, height);
-    InputMailbox::append(GlfwInput::resizeMsg(width, height));
-  });
+  // The native callback has set the viewport already.
+  GlfwExport::setFramebufferSizeHandler(
+      [](std::int32_t width, std::int32_t height) { InputMailbox::append(GlfwInput::resizeMsg(width, height)); });
   GlfwExport::setFramebufferSizeCallback(window);
   GlfwExport::setCharHandler([](std::uint32_t codePoint) {
     if (auto message = GlfwInput::charMsg(codePoint)) InputMailbox::append(*message);

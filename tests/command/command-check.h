@@ -15,6 +15,7 @@
 #include "fcore/text-builder/normal-mode-text-builder.h"
 #include "render/screen.h"
 #include "support/app-driver.h"
+#include "support/buffers.h"
 
 namespace quirn::test {
 
@@ -86,3 +87,13 @@ inline void expectSameView(const AppState& a, const AppState& b) {
 }
 
 }  // namespace quirn::test
+
+// The command tests read these often enough to name them without the prefix.
+namespace quirn {
+using test::at;
+using test::kinds;
+using test::shown;
+using test::text;
+using test::typeKeys;
+using test::yanked;
+}  // namespace quirn

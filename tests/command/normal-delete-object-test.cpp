@@ -15,11 +15,6 @@
 namespace quirn {
 namespace {
 
-using test::at;
-using test::kinds;
-using test::shown;
-using test::text;
-
 struct ObjectCase {
   std::string text;
   std::int32_t cursor;

@@ -14,12 +14,6 @@
 namespace quirn {
 namespace {
 
-using test::at;
-using test::kinds;
-using test::shown;
-using test::text;
-using test::typeKeys;
-
 struct KeyCase {
   std::string text;
   std::int32_t cursor;

@@ -13,13 +13,9 @@
 namespace quirn {
 namespace {
 
-using test::at;
-using test::kinds;
 using test::load;
 using test::pending;
 using test::send;
-using test::text;
-using test::typeKeys;
 
 // Keys that only extend or clear the pending command change nothing else and
 // send nothing.

@@ -13,12 +13,6 @@
 namespace quirn {
 namespace {
 
-using test::at;
-using test::kinds;
-using test::shown;
-using test::text;
-using test::typeKeys;
-
 // The four lines "ab cd.ef", "  gh", "" and "xy", each with its LF: the
 // blank at 2, the period at 5, LFs at 8, 13, 14 and 17, g at 11, x at 15.
 const std::string T = "ab cd.ef\n  gh\n\nxy\n";

@@ -511,40 +511,28 @@ std::optional<ByteClasses> byteClassesOf(const PatternTree& tree, std::size_t sl
   }
   if (!budget.spend(std::int64_t{256} * checked::length(distinct.size()))) return std::nullopt;
 
-  // Each byte's signature: which of the distinct sets hold it (exact while
-  // there are at most 64 of them; otherwise refined set by set). Classes are
+  // Each byte's signature: the bytes that lie in the same distinct sets
+  // share it, refined set by set into numbers below 256. Classes are
   // numbered in the order their first byte is met going from byte 255 down,
   // the order in which the construction meets them.
-  std::array<std::uint64_t, 256> signature{};
-  if (distinct.size() <= 64) {
-    for (std::size_t j = 0; j < distinct.size(); ++j) {
-      for (unsigned c = 0; c < 256; ++c) signature[c] |= std::uint64_t{distinct[j].test(c)} << j;
+  std::array<std::int32_t, 256> signature{};
+  std::int32_t refined = 1;
+  for (const ByteSet& b : distinct) {
+    std::vector<std::int32_t> split(static_cast<std::size_t>(refined) * 2, -1);
+    std::int32_t next = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+      std::size_t key = static_cast<std::size_t>(signature[c]) * 2 + b.test(c);
+      if (split[key] == -1) split[key] = next++;
+      signature[c] = split[key];
     }
-  } else {
-    std::int32_t refined = 1;
-    for (const ByteSet& b : distinct) {
-      std::vector<std::int32_t> split(static_cast<std::size_t>(refined) * 2, -1);
-      std::int32_t next = 0;
-      for (unsigned c = 0; c < 256; ++c) {
-        std::size_t key = static_cast<std::size_t>(signature[c]) * 2 + b.test(c);
-        if (split[key] == -1) split[key] = next++;
-        signature[c] = static_cast<std::uint64_t>(split[key]);
-      }
-      refined = next;
-    }
+    refined = next;
   }
-  std::array<std::uint64_t, 512> slotKey{};
-  std::array<std::int32_t, 512> slotClass;
-  slotClass.fill(-1);
+  std::array<std::int32_t, 256> classOfSignature;
+  classOfSignature.fill(-1);
   for (int c = 255; c >= 0; --c) {
-    std::uint64_t key = signature[static_cast<std::size_t>(c)];
-    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 55);
-    while (slotClass[i] != -1 && slotKey[i] != key) i = (i + 1) & 511;
-    if (slotClass[i] == -1) {
-      slotKey[i] = key;
-      slotClass[i] = out.count++;
-    }
-    out.classOf[static_cast<std::size_t>(c)] = slotClass[i];
+    std::int32_t& k = classOfSignature[static_cast<std::size_t>(signature[static_cast<std::size_t>(c)])];
+    if (k == -1) k = out.count++;
+    out.classOf[static_cast<std::size_t>(c)] = k;
   }
   std::vector<unsigned> representative(static_cast<std::size_t>(out.count));
   for (int c = 255; c >= 0; --c) {

@@ -258,8 +258,7 @@ class Scan {
             s = p.start + cand + 1;  // it dies at cand + j
             continue;
           }
-          std::int32_t past = pastDeadSegments(k, cand, to);
-          if (past < 0) past = pastFailingRun(k, cand, to);
+          std::int32_t past = pastDoomed(k, cand, to);
           if (past < 0) return p.start + cand;
           s = p.start + past;
           continue;
@@ -269,8 +268,7 @@ class Scan {
       off = s - p.start;
       std::int32_t hit = findAny(d, off, to, starters_);
       if (hit < to) {
-        std::int32_t past = pastDeadSegments(k, hit, to);
-        if (past < 0) past = pastFailingRun(k, hit, to);
+        std::int32_t past = pastDoomed(k, hit, to);
         if (past < 0) return p.start + hit;
         s = p.start + past;
         continue;
@@ -299,6 +297,13 @@ class Scan {
       }
     }
     return s;
+  }
+
+  // Past the attempts from offset `from` of piece k that are sure to fail,
+  // inside [from, to); -1 when the one at `from` may not.
+  std::int32_t pastDoomed(std::size_t k, std::int32_t from, std::int32_t to) {
+    std::int32_t past = pastDeadSegments(k, from, to);
+    return past < 0 ? pastFailingRun(k, from, to) : past;
   }
 
   // Every attempt that starts at or before a byte ending all attempts, and
@@ -595,10 +600,6 @@ class Scan {
   std::vector<std::int32_t> trail_;
   std::int32_t trailLow_ = 0, trailHigh_ = 0, trailDeath_ = 0;
 };
-
-}  // namespace
-
-namespace {
 
 // The end of a window [from, finishIdx]: one past its last index, inside the
 // text, never before its start.

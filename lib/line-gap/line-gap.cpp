@@ -568,36 +568,30 @@ struct Located {
   std::uint8_t chr(std::int32_t j) const { return piece->at(checked::sub(j, start)); }
 };
 
-bool locate(const LineGap& b, std::int32_t j, Located& out) {
-  if (j < 0 || j >= b.textLength) return false;
-  if (j >= b.idx) {
-    std::int32_t s = b.idx, depth = 0;
-    auto v = b.rightLines.begin();
-    for (const Bytes& p : b.rightStrings) {
-      const std::int32_t e = checked::add(s, p.size());
-      if (j < e) {
-        out = {false, depth, s, &p, &*v};
-        return true;
-      }
-      s = e;
-      ++v;
-      ++depth;
-    }
-    return false;
-  }
-  std::int32_t e = b.idx, depth = 0;
-  auto v = b.leftLines.begin();
-  for (const Bytes& p : b.leftStrings) {
-    const std::int32_t s = checked::sub(e, p.size());
-    if (j >= s) {
-      out = {true, depth, s, &p, &*v};
+// Walks one side outwards from the editing point; each piece spans [lo, hi).
+template <class Strings, class Lines>
+bool locateOn(bool onTheLeft, const Strings& strings, const Lines& lines, std::int32_t idx, std::int32_t j,
+              Located& out) {
+  std::int32_t edge = idx, depth = 0;
+  auto v = lines.begin();
+  for (const Bytes& p : strings) {
+    const std::int32_t lo = onTheLeft ? checked::sub(edge, p.size()) : edge;
+    const std::int32_t hi = onTheLeft ? edge : checked::add(edge, p.size());
+    if (lo <= j && j < hi) {
+      out = {onTheLeft, depth, lo, &p, &*v};
       return true;
     }
-    e = s;
+    edge = onTheLeft ? lo : hi;
     ++v;
     ++depth;
   }
   return false;
+}
+
+bool locate(const LineGap& b, std::int32_t j, Located& out) {
+  if (j < 0 || j >= b.textLength) return false;
+  return j >= b.idx ? locateOn(false, b.rightStrings, b.rightLines, b.idx, j, out)
+                    : locateOn(true, b.leftStrings, b.leftLines, b.idx, j, out);
 }
 
 // The list with its element at `depth` replaced; the cells after it are shared.
@@ -613,9 +607,8 @@ List<LineBreaks> replaced(const List<LineBreaks>& l, std::int32_t depth, LineBre
   return out;
 }
 
-// v with the entry o added (on) or removed.
-LineBreaks withEntry(const LineBreaks& v, std::int32_t o, bool on) {
-  const std::int32_t k = LineGap::forwardBinSearch(v, o);  // o's place
+// v with the entry o, whose place is k, added (on) or removed.
+LineBreaks withEntry(const LineBreaks& v, std::int32_t o, std::int32_t k, bool on) {
   if (!on) return k + 1 == v.size() ? v.prefix(k) : LineBreaks::join(v.prefix(k), v.suffixShifted(k + 1, 0), 0);
   LineBreaks front = LineBreaks::joinRaw(v.prefix(k), &o, 1, 0);
   return k == v.size() ? front : LineBreaks::join(front, v.suffixShifted(k, 0), 0);
@@ -633,7 +626,7 @@ void fixCrAt(LineGap& b, std::int32_t j) {
   const LineBreaks& v = *at.lines;
   const std::int32_t k = LineGap::forwardBinSearch(v, o);
   if (wanted == (k < v.size() && v.at(k) == o)) return;
-  LineBreaks fixed = withEntry(v, o, wanted);
+  LineBreaks fixed = withEntry(v, o, k, wanted);
   const std::int32_t change = wanted ? 1 : -1;
   b.lineLength = checked::add(b.lineLength, change);
   if (at.onTheLeft) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/glfw-gamepad.h"
 #include "shell/line-reader.h"
 #include "shell/make-mailbox.h"
 #include "shell/shell-io.h"
@@ -54,15 +55,12 @@ std::int32_t consumeEvents(GlfwExport::Window window, const GlDraw::Constants& g
   return count;
 }
 
-// The gamepad's place in the pass: its messages skip the input mailbox and
-// are applied before the keyboard's. No gamepad is read yet.
-std::vector<InputMsg> readGamepad() { return {}; }
-
 // Returns once the window has been asked to close, with the library shut
 // down; messages still queued are dropped.
 void loop(GlfwExport::Window window, AppState state, const GlDraw::Constants& gl) {
   GlDraw::create(gl);
   std::int32_t count = 0;
+  GlfwGamepad::GamepadState gamepad;
   for (;;) {
     if (GlfwExport::windowShouldClose(window) != 0) {
       GlfwExport::terminate();
@@ -71,7 +69,11 @@ void loop(GlfwExport::Window window, AppState state, const GlDraw::Constants& gl
     count = consumeEvents(window, gl, count);
     GlfwExport::clearColor(0.89F, 0.89F, 0.89F, 1.0F);
     GlfwExport::clear();
-    state = Updater::updateLoop(readGamepad(), state);
+    // The gamepad's messages skip the input mailbox and are applied before
+    // the keyboard's.
+    GlfwGamepad::Query pad = GlfwGamepad::query(gamepad);
+    gamepad = pad.state;
+    state = Updater::updateLoop(pad.messages, state);
     state = Updater::update(state);
     GlDraw::draw(gl, count);
     GlfwExport::swapBuffers(window);

@@ -1,8 +1,9 @@
 // GlfwLoop: quirn-glfw's start-up and event loop. Start-up opens the window,
 // loads "temp.txt" and installs the input handlers; each pass of the loop
-// then hands the previous pass's output to GL and the clipboard, draws,
-// blocks for events and applies the input they queued. The frame of a pass
-// shows what the updates of an earlier pass produced.
+// then hands the previous pass's output to GL and the clipboard, applies the
+// gamepad's messages and then the input the callbacks queued, draws and
+// blocks for events. The frame of a pass shows what the updates of an
+// earlier pass produced.
 #pragma once
 
 #include <string>

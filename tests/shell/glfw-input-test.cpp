@@ -1,5 +1,6 @@
 // The key, character and resize events as the loop's handlers turn them into
-// messages, with the native constants the glue exports.
+// messages, with the native constants the glue exports; the gamepad reader
+// only as it is before any read, since no gamepad can be attached here.
 #include "ffi/glfw-input.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,21 @@ TEST(GlfwExport, EntryPointsRunTheHandlerInTheirSlot) {
   ex::dispatchCharCallback(233);
   ex::dispatchFramebufferSizeCallback(800, 600);
   EXPECT_EQ(seen, (std::vector<std::int32_t>{2, 256, 9, 1, 0, 1, 233, 0, 800, 600}));
+}
+
+TEST(GlfwInput, GamepadSnapshotBeforeAnyReadIsEmpty) {
+  // The window library is not initialised here, so no joystick is a gamepad.
+  for (std::int32_t j = 0; j < 16; ++j) EXPECT_EQ(GlfwInput::getGamepadState(j), 0);
+  for (auto getter : {GlfwInput::isCrossButtonPressed, GlfwInput::isCircleButtonPressed,
+                      GlfwInput::isSquareButtonPressed, GlfwInput::isTriangleButtonPressed,
+                      GlfwInput::isL1ButtonPressed, GlfwInput::isR1ButtonPressed, GlfwInput::isDpadUpPressed,
+                      GlfwInput::isDpadRightPressed, GlfwInput::isDpadDownPressed, GlfwInput::isDpadLeftPressed}) {
+    EXPECT_EQ(getter(), 0);
+  }
+  for (auto getter : {GlfwInput::getLeftJoystickXAxisState, GlfwInput::getLeftJoystickYAxisState,
+                      GlfwInput::getL2State, GlfwInput::getR2State}) {
+    EXPECT_EQ(getter(), 99.0F);
+  }
 }
 
 }  // namespace

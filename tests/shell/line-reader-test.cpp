@@ -49,6 +49,27 @@ TEST(LineReader, LargeFileWithLongLines) {
   EXPECT_TRUE(textOf(b) == file + "\n");
 }
 
+// A start-up file of the size the editor is made for: 100 MB of short lines,
+// every line break counted and the bytes where they were.
+TEST(LineReader, HundredMegabyteFile) {
+  const std::string line = "the quick brown fox jumps over the lazy dog, 0123456789\n";
+  const std::size_t lines = (100u << 20) / line.size();
+  std::string file;
+  file.reserve(lines * line.size());
+  for (std::size_t i = 0; i < lines; ++i) file += line;
+  file.back() = '!';  // no final LF: the reader adds one
+  test::TempDir dir;
+  test::writeFile(dir.file("temp.txt"), file);
+  LineGap b = LineReader::load(dir.file("temp.txt"));
+  ASSERT_EQ(b.textLength, static_cast<std::int32_t>(file.size() + 1));
+  EXPECT_EQ(b.lineLength, static_cast<std::int32_t>(lines));
+  EXPECT_EQ(b.idx, 0);
+  for (std::size_t at : {std::size_t{0}, file.size() / 3, file.size() / 2 + 17, file.size() - 100}) {
+    EXPECT_EQ(toString(LineGap::substring(b, static_cast<std::int32_t>(at), 100)), file.substr(at, 100)) << at;
+  }
+  EXPECT_EQ(toString(LineGap::substring(b, b.textLength - 2, 2)), "!\n");
+}
+
 TEST(LineReader, FailuresNameTheOperationTheFileAndTheError) {
   test::TempDir dir;
   struct Case {

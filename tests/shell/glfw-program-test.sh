@@ -6,62 +6,15 @@
 set -uo pipefail
 
 program=$(realpath "$1")
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-quirn_pid=
-cleanup() {
-  [ -n "$quirn_pid" ] && kill "$quirn_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Mesa's software GL: one thread keeps the test from taking every core.
-export LP_NUM_THREADS=1
-# Under the sanitizers the GL and window libraries' own allocations, alive at
-# exit, are not the program's leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-
-# Waits up to 10 s for a condition given as a command.
-await() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-# Starts quirn-glfw in directory $1 with a 30 s bound, outputs in that directory.
-start() {
-  (cd "$1" && exec timeout 30 "$program" >stdout 2>stderr) &
-  quirn_pid=$!
-}
-finish() {
-  wait "$quirn_pid"
-  status=$?
-  quirn_pid=
-}
+source "$(dirname "$0")/x-session.sh"
 
 # A yank of a line holding a tab and a backslash, then "~".
 dir="$work/yank" && mkdir "$dir"
 printf 'a\tb\\c\nsecond\n' >"$dir/temp.txt"
 start "$dir"
-await xdotool search --onlyvisible --name '^quirn$' >/dev/null || fail "no window"
-window=$(xdotool search --onlyvisible --name '^quirn$' | head -1)
-xdotool windowfocus --sync "$window"
-# The yank is echoed in the pass after the one that applied it: one more
-# event (a key that types nothing) starts that pass.
-xdotool key y y shift
-await grep -q '|' "$dir/stdout" || fail "no yank echo; stdout: $(cat "$dir/stdout")"
+find_window
+xdotool key y y
+await_shown grep -q '|' "$dir/stdout" || fail "no yank echo; stdout: $(cat "$dir/stdout")"
 expected='|a\tb\\c\n|'
 [ "$(cat "$dir/stdout")" = "$expected" ] || fail "echo $(cat "$dir/stdout") != $expected"
 clip=$(xclip -selection clipboard -o | od -An -c | tr -s ' ')

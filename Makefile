@@ -1,6 +1,7 @@
 # The project's two everyday commands:
 #   make test    set up the machine, build everything, run every test
-#   make bench   build in Release and run the benchmarks (ARGS='--benchmark_filter=...')
+#   make bench   build in Release and run the benchmarks (ARGS='--benchmark_filter=...'),
+#                then time quirn-glfw's frames in Xvfb
 #   make run     build quirn-glfw and start it on examples/temp.txt (DIR=path: another folder)
 BUILD ?= build
 BENCH_BUILD ?= build-bench
@@ -27,8 +28,11 @@ run: setup
 
 bench: setup
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-buffer bench-motion bench-search bench-render bench-command
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-buffer bench-motion bench-search bench-render bench-command \
+	  quirn-glfw frame-timer
 	@for b in $(BENCH_BUILD)/bench/bench-*; do echo "== $$b"; $$b $(ARGS) || exit 1; done
+	@echo "== bench/shell/glfw-bench.sh"
+	@bash bench/shell/glfw-bench.sh $(BENCH_BUILD)/quirn-glfw $(BENCH_BUILD)/bench/frame-timer
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) build-asan

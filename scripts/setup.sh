@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev
   libglfw3-dev libgl-dev libx11-dev
   xvfb xdotool xclip libgl1-mesa-dri
+  libx11-dev libxtst-dev
 )
 
 missing=()

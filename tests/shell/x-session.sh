@@ -8,35 +8,8 @@ for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-quirn_pid=
-cleanup() {
-  [ -n "$quirn_pid" ] && kill "$quirn_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Mesa's software GL: one thread keeps the test from taking every core.
-export LP_NUM_THREADS=1
-# Under the sanitizers the GL and window libraries' own allocations, alive at
-# exit, are not the program's leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-
-# Waits up to 10 s for a condition given as a command.
-await() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+xvfb_session
 
 # An event that gives no message: a shift. quirn-glfw shows a key's frame
 # and echo only in the pass after the one that applied it, which the next

@@ -89,23 +89,6 @@ want+=$'\t \t dddd1aa1'
 grep -q '^unhandled exception: ' "$dir/stderr" || fail "no report: $(cat "$dir/stderr")"
 echo "keys: ${#history} characters as the table gives them"
 
-# No temp.txt: the window opens, then the report names the open and the file.
-dir="$work/missing" && mkdir "$dir"
-start "$dir"
-finish
-[ "$status" = 1 ] || fail "missing temp.txt gave status $status"
-report=$(head -1 "$dir/stderr")
-for word in 'unhandled exception: ' openIn '"temp.txt"' noent; do
-  [[ "$report" == *"$word"* ]] || fail "report '$report' lacks $word"
-done
-[ ! -e "$dir/exceptions.log" ] || fail "a log was written"
-
-# No display: no window can be had, which is said, with status 1.
-dir="$work/nodisplay" && mkdir "$dir"
-printf 'x\n' >"$dir/temp.txt"
-(cd "$dir" && env -u DISPLAY timeout 10 "$program" >stdout 2>stderr)
-status=$?
-[ "$status" = 1 ] || fail "no display gave status $status"
-grep -q 'cannot open a window' "$dir/stderr" || fail "no message: $(cat "$dir/stderr")"
+check_missing_file_and_display 'cannot open a window'
 
 echo "ok"

@@ -79,3 +79,26 @@ close_window() {
   finish
   [ "$status" = 0 ] || fail "a close request gave status $status; stderr: $(cat "$dir/stderr")"
 }
+
+# The two ends before any key: with no temp.txt the window opens, then the
+# report names the open and the file, with status 1 and no log; with no
+# display at all the program says so (its message matches $1), status 1.
+check_missing_file_and_display() {
+  dir="$work/missing" && mkdir "$dir"
+  start "$dir"
+  finish
+  [ "$status" = 1 ] || fail "missing temp.txt gave status $status"
+  local report word
+  report=$(head -1 "$dir/stderr")
+  for word in 'unhandled exception: ' openIn '"temp.txt"' noent; do
+    [[ "$report" == *"$word"* ]] || fail "report '$report' lacks $word"
+  done
+  [ ! -e "$dir/exceptions.log" ] || fail "a log was written"
+
+  dir="$work/nodisplay" && mkdir "$dir"
+  printf 'x\n' >"$dir/temp.txt"
+  (cd "$dir" && env -u DISPLAY timeout 10 "$program" >stdout 2>stderr)
+  status=$?
+  [ "$status" = 1 ] || fail "no display gave status $status"
+  grep -q "$1" "$dir/stderr" || fail "no display message: $(cat "$dir/stderr")"
+}

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-stacktrace-dev
   clang libclang-rt-dev
-  libglfw3-dev libgl-dev libx11-dev
+  libglfw3-dev libgl-dev libx11-dev libxrandr-dev
   xvfb xdotool xclip libgl1-mesa-dri
   libx11-dev libxtst-dev
 )

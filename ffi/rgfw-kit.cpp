@@ -48,7 +48,7 @@ namespace quirn::RgfwKit {
 namespace {
 
 struct Atoms {
-  Atom wmProtocols, wmDeleteWindow, netWmName, utf8String, clipboard, targets, multiple, atomPair, saveTargets;
+  Atom wmProtocols, wmDeleteWindow, netWmName, utf8String, clipboard, multiple, atomPair;
 };
 
 // A window's or monitor's place on the screen, in pixels.
@@ -61,11 +61,11 @@ struct Kit {
   XErrorHandler previousErrorHandler = nullptr;
   Atoms atoms{};
   ::Window clipboardOwner = 0;  // hidden 1x1 input-only window
-  int xkbEventBase = -1;  // none without the keyboard extension
-  unsigned lockedMods = 0;  // X modifier mask, as of the last event handled
+  int xkbEventBase = -1;        // none without the keyboard extension
+  unsigned lockedMods = 0;      // X modifier mask, as of the last event handled
   std::array<std::uint8_t, 256> codeOfKeycode{};
   std::array<std::uint8_t, 256> keyDown{};
-  std::array<std::uint8_t, 256> keyWasDown{};
+  std::array<std::uint8_t, 256> keyWasDown{};  // as of the previous poll; nothing reads it yet
   std::optional<std::vector<std::uint8_t>> clipboard;
   std::vector<RGFW_window*> windows;
 };
@@ -110,7 +110,8 @@ void initKeyboard(Kit& k) {
       desc->names->keys != nullptr) {
     for (int keycode = desc->min_key_code; keycode <= desc->max_key_code && keycode < 256; ++keycode) {
       const char* name = desc->names->keys[keycode].name;
-      k.codeOfKeycode[static_cast<std::size_t>(keycode)] = keyCode(std::string_view(name, strnlen(name, XkbKeyNameLength)));
+      k.codeOfKeycode[static_cast<std::size_t>(keycode)] =
+          keyCode(std::string_view(name, strnlen(name, XkbKeyNameLength)));
     }
   }
   XkbFreeKeyboard(desc, 0, True);
@@ -126,11 +127,10 @@ Kit* initKit() {
   k->display = display;
   k->previousErrorHandler = XSetErrorHandler(onXError);
   auto intern = [display](const char* name) { return XInternAtom(display, name, False); };
-  k->atoms = {intern("WM_PROTOCOLS"), intern("WM_DELETE_WINDOW"), intern("_NET_WM_NAME"),
-              intern("UTF8_STRING"),  intern("CLIPBOARD"),        intern("TARGETS"),
-              intern("MULTIPLE"),     intern("ATOM_PAIR"),        intern("SAVE_TARGETS")};
-  k->clipboardOwner = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly,
-                                    CopyFromParent, 0, nullptr);
+  k->atoms = {intern("WM_PROTOCOLS"), intern("WM_DELETE_WINDOW"), intern("_NET_WM_NAME"), intern("UTF8_STRING"),
+              intern("CLIPBOARD"),    intern("MULTIPLE"),         intern("ATOM_PAIR")};
+  k->clipboardOwner =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
   initKeyboard(*k);
   info(16, "global context initialized");
   return k;
@@ -165,10 +165,13 @@ Proc glxProc(const char* name) {
 // The first double-buffered true-colour RGBA configuration with 8 bits per
 // channel and a 24-bit depth buffer that has an X visual.
 std::optional<std::pair<GLXFBConfig, XVisualInfo*>> chooseConfig() {
-  const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                            GLX_RGBA_BIT, GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER, True,
-                            GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
-                            GLX_DEPTH_SIZE, 24, None};
+  // clang-format off
+  const int attributes[] = {
+      GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+      GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER, True,
+      GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24,
+      None};
+  // clang-format on
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(kit->display, DefaultScreen(kit->display), attributes, &count);
   if (configs == nullptr || count == 0) {
@@ -267,7 +270,8 @@ void awaitMapped(::Window window) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   XEvent event;
   while (XCheckIfEvent(kit->display, &event, isMapped, reinterpret_cast<XPointer>(&window)) == False) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     pollfd fd{ConnectionNumber(kit->display), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(left.count()));
@@ -290,10 +294,9 @@ void destroyXWindow(RGFW_window& win) {
   XFreeColormap(kit->display, win.colormap);
 }
 
-// Makes the X window and, with `openGl`, its context; null when a context
-// cannot be had.
-RGFW_window* makeWindow(const char* name, Place place, std::uint32_t flags, GLXFBConfig config,
-                        XVisualInfo* visual) {
+// Makes the X window and, with RGFW_windowOpenGL, its context; null when a
+// context cannot be had.
+RGFW_window* makeWindow(const char* name, Place place, std::uint32_t flags, GLXFBConfig config, XVisualInfo* visual) {
   Display* d = kit->display;
   const ::Window root = RootWindow(d, visual->screen);
   auto* win = new RGFW_window;
@@ -306,8 +309,8 @@ RGFW_window* makeWindow(const char* name, Place place, std::uint32_t flags, GLXF
   attributes.event_mask =
       KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask | ExposureMask | VisibilityChangeMask;
   win->window = XCreateWindow(d, root, place.x, place.y, static_cast<unsigned>(place.width),
-                              static_cast<unsigned>(place.height), 0, visual->depth, InputOutput,
-                              visual->visual, CWColormap | CWBorderPixel | CWEventMask, &attributes);
+                              static_cast<unsigned>(place.height), 0, visual->depth, InputOutput, visual->visual,
+                              CWColormap | CWBorderPixel | CWEventMask, &attributes);
 
   XSizeHints* size = XAllocSizeHints();
   size->flags = PPosition | PSize;
@@ -404,9 +407,16 @@ std::string atomName(Atom atom) {
   return name;
 }
 
+// There is no incremental transfer: a property must fit in one request (its
+// header 24 bytes, 4 more for a big request).
+std::size_t maxPropertyBytes(Display* d) {
+  const long words = XExtendedMaxRequestSize(d) != 0 ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
+  return static_cast<std::size_t>(words) * 4 - 28;
+}
+
 bool writeAnswer(::Window requestor, Atom property, const SelectionAnswer& answer) {
-  if (answer.refused) return false;
   Display* d = kit->display;
+  if (answer.refused || answer.bytes.size() > maxPropertyBytes(d)) return false;
   const Atom type = XInternAtom(d, answer.type.c_str(), False);
   if (answer.format == 8) {
     XChangeProperty(d, requestor, property, type, 8, PropModeReplace, answer.bytes.data(),
@@ -414,7 +424,8 @@ bool writeAnswer(::Window requestor, Atom property, const SelectionAnswer& answe
   } else {
     // Format 32 data is an array of longs, whatever their width.
     std::vector<long> atoms;
-    for (const std::string& name : answer.atoms) atoms.push_back(static_cast<long>(XInternAtom(d, name.c_str(), False)));
+    for (const std::string& name : answer.atoms)
+      atoms.push_back(static_cast<long>(XInternAtom(d, name.c_str(), False)));
     XChangeProperty(d, requestor, property, type, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
   }
@@ -454,9 +465,10 @@ void answerSelection(const XSelectionRequestEvent& request) {
   const Atom property = request.property == None ? request.target : request.property;
   bool answered = false;
   if (request.selection == kit->atoms.clipboard) {
-    answered = request.target == kit->atoms.multiple
-                   ? answerMultiple(request.requestor, property)
-                   : writeAnswer(request.requestor, property, selectionAnswer(atomName(request.target), kit->clipboard));
+    answered =
+        request.target == kit->atoms.multiple
+            ? answerMultiple(request.requestor, property)
+            : writeAnswer(request.requestor, property, selectionAnswer(atomName(request.target), kit->clipboard));
   }
   XEvent reply{};
   reply.xselection.type = SelectionNotify;
@@ -551,9 +563,8 @@ RGFW_window* RGFW_createWindow(const char* name, std::int32_t x, std::int32_t y,
 }
 
 std::int32_t RGFW_window_shouldClose(RGFW_window* win) {
-  return win == nullptr || win->closeFlag || (win->exitKey != RGFW_keyNULL && rk::kit->keyDown[win->exitKey] != 0)
-             ? 1
-             : 0;
+  if (win == nullptr || win->closeFlag) return 1;
+  return win->exitKey != RGFW_keyNULL && rk::kit->keyDown[win->exitKey] != 0 ? 1 : 0;
 }
 
 void RGFW_pollEvents(void) {

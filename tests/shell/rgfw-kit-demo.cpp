@@ -104,8 +104,7 @@ int runMultiple(int count, char** targets) {
   }
   XChangeProperty(d, w, request, XInternAtom(d, "ATOM_PAIR", False), 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
-  XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "MULTIPLE", False), request, w,
-                    CurrentTime);
+  XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "MULTIPLE", False), request, w, CurrentTime);
   XFlush(d);
   int status = 1;
   for (int tries = 0; tries < 500; ++tries) {

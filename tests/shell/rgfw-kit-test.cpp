@@ -1,9 +1,9 @@
 // The window kit's tables without a display: key codes by XKB key name, the
 // modifier byte from X's masks, the clipboard's copy and its answers. The
 // kit in a real X server is rgfw-kit-x-test.sh.
-#include "ffi/rgfw-kit-tables.h"
-
 #include <gtest/gtest.h>
+
+#include "ffi/rgfw-kit-tables.h"
 // After GoogleTest: X's None macro would clash with its names.
 #include <X11/X.h>
 
@@ -43,9 +43,8 @@ TEST(RgfwKit, EditingKeysAndKeysWithoutAPrintableCode) {
     const char* name;
     std::uint8_t code;
   };
-  const Case cases[] = {{"SPCE", 32}, {"TAB", 9},   {"RTRN", 10}, {"BKSP", 8},  {"ESC", 27},
-                        {"DELE", 127}, {"LSGT", 0}, {"AE13", 0},  {"AB11", 0},  {"", 0},
-                        {"ad01", 0},  {"AD0", 0},   {"AD011", 0}, {"I120", 0}};
+  const Case cases[] = {{"SPCE", 32}, {"TAB", 9},  {"RTRN", 10}, {"BKSP", 8}, {"ESC", 27}, {"DELE", 127}, {"LSGT", 0},
+                        {"AE13", 0},  {"AB11", 0}, {"", 0},      {"ad01", 0}, {"AD0", 0},  {"AD011", 0},  {"I120", 0}};
   for (const Case& c : cases) EXPECT_EQ(RgfwKit::keyCode(c.name), c.code) << c.name;
 
   // Function, navigation, keypad, modifier and lock keys: 128 and above,

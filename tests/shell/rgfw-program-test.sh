@@ -25,8 +25,11 @@ closing='RGFW INFO (2 17): OpenGL context freed.
 RGFW INFO (2 14): a window was freed
 RGFW INFO (2 16): global context deinitialized'
 
-# The clipboard's bytes in target $1, as od shows them.
-clip() { xclip -selection clipboard -o -t "$1" 2>/dev/null | od -An -c | tr -s ' '; }
+# Bytes in hexadecimal, exactly.
+hex() { od -An -tx1 | tr -d ' \n'; }
+# The clipboard's bytes in target $1. Every request is bounded: the kit
+# answers within one pass or not at all.
+clip() { timeout 5 xclip -selection clipboard -o -t "$1" 2>/dev/null | hex; }
 
 # Frames, a yank, a resize and a close request.
 dir="$work/edit" && mkdir "$dir"
@@ -43,13 +46,15 @@ check_frame "typing /FOO"
 press Escape escape
 # The line under the cursor, its line feed and the kit's zero byte.
 type_chars yy
-want=$(printf '  gamma foo\n\0' | od -An -c | tr -s ' ')
+want=$(printf '  gamma foo\n\0' | hex)
 yanked() { [ "$(clip UTF8_STRING)" = "$want" ]; }
 await yanked || fail "clipboard '$(clip UTF8_STRING)' != '$want'"
 [ "$(clip STRING)" = "$want" ] || fail "STRING '$(clip STRING)' != '$want'"
-targets=$(xclip -selection clipboard -o -t TARGETS)
+targets=$(timeout 5 xclip -selection clipboard -o -t TARGETS)
 [ "$targets" = "$(printf 'TARGETS\nMULTIPLE\nUTF8_STRING\nSTRING')" ] || fail "targets: $targets"
-! xclip -selection clipboard -o -t image/png >/dev/null 2>&1 || fail "an unknown target was answered"
+timeout 5 xclip -selection clipboard -o -t image/png >/dev/null 2>&1
+refused=$?
+[ "$refused" != 0 ] && [ "$refused" != 124 ] || fail "an unknown target gave xclip status $refused"
 echo "yank: $want, as UTF8_STRING and STRING"
 # The window's new inside size reaches the editor as one RESIZE.
 xdotool windowsize "$window" 1001 701

@@ -1,6 +1,7 @@
-// The thin native layer of quirn-glfw: one wrapper per window-library or
-// OpenGL call, the constants the program copies once at start-up, and the
-// three GLFW callbacks that forward events to the program's handlers.
+// The thin native layer of quirn-glfw: one wrapper per window-library call,
+// the constants the program copies once at start-up, and the three GLFW
+// callbacks that forward events to the program's handlers. Its OpenGL
+// wrappers are the shared ones of ffi/gl-export.h.
 //
 // OpenGL is reached only through the entry points that loadGlad looks up
 // with glfwGetProcAddress, so the program links GLFW and not libGL.
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "ffi/gl-export.h"
+
 struct GLFWwindow;
 
 namespace quirn::GlfwExport {
@@ -16,11 +19,6 @@ namespace quirn::GlfwExport {
 using Window = GLFWwindow*;
 
 // Exported constants; the program reads them once and keeps its own copies.
-extern const std::int32_t VERTEX_SHADER;
-extern const std::int32_t FRAGMENT_SHADER;
-extern const std::int32_t TRIANGLES;
-extern const std::int32_t STATIC_DRAW;
-extern const std::int32_t DYNAMIC_DRAW;
 extern const std::int32_t CONTEXT_VERSION_MAJOR;
 extern const std::int32_t DEPRECATED;  // the window-decoration hint
 extern const std::int32_t GLFW_FFI_FALSE;
@@ -49,30 +47,6 @@ void waitEvents();
 void swapBuffers(Window window);
 void terminate();
 void setClipboardString(Window window, const char* text);
-
-// OpenGL.
-void enableDepthTest();
-void clearColor(float red, float green, float blue, float alpha);
-void clear();  // colour and depth
-void drawArrays(std::int32_t mode, std::int32_t first, std::int32_t count);
-std::uint32_t createBuffer();
-void bindBuffer(std::uint32_t buffer);
-void bufferData(const float* data, std::int32_t count, std::int32_t usage);
-std::uint32_t createShader(std::int32_t type);
-void shaderSource(std::uint32_t shader, const char* source);
-void compileShader(std::uint32_t shader);
-void deleteShader(std::uint32_t shader);
-std::uint32_t createProgram();
-void attachShader(std::uint32_t program, std::uint32_t shader);
-void linkProgram(std::uint32_t program);
-void useProgram(std::uint32_t program);
-// The stride is counted in floats, the offset in bytes.
-void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::int32_t stride, std::int32_t offset);
-void enableVertexAttribArray(std::uint32_t index);
-void viewport(std::int32_t width, std::int32_t height);
-void deleteProgram(std::uint32_t program);
-std::int32_t getUniformLocation(std::uint32_t program, const char* name);
-void uniform4f(std::int32_t location, float x, float y, float z, float w);
 
 // Installing the callbacks; each forwards to the handler in its slot.
 void setFramebufferSizeCallback(Window window);

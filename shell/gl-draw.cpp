@@ -3,12 +3,12 @@
 #include <limits>
 #include <string>
 
-#include "ffi/glfw-export.h"
+#include "ffi/gl-export.h"
 #include "lib/base/checked.h"
 
 namespace quirn::GlDraw {
 
-namespace gl = GlfwExport;
+namespace gl = GlExport;
 
 Constants Constants::fromExport() {
   return {gl::VERTEX_SHADER, gl::FRAGMENT_SHADER, gl::STATIC_DRAW, gl::TRIANGLES};

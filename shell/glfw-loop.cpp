@@ -67,8 +67,8 @@ void loop(GlfwExport::Window window, AppState state, const GlDraw::Constants& gl
       return;
     }
     count = consumeEvents(window, gl, count);
-    GlfwExport::clearColor(0.89F, 0.89F, 0.89F, 1.0F);
-    GlfwExport::clear();
+    GlExport::clearColor(0.89F, 0.89F, 0.89F, 1.0F);
+    GlExport::clear();
     // The gamepad's messages skip the input mailbox and are applied before
     // the keyboard's.
     GlfwGamepad::Query pad = GlfwGamepad::query(gamepad);
@@ -135,7 +135,7 @@ int main() {
   if (const char* missing = GlfwExport::loadGlad()) {
     return fatal(std::string("OpenGL entry point not found: ") + missing);
   }
-  GlfwExport::enableDepthTest();
+  GlExport::enableDepthTest();
   AppState state = AppType::init(LineReader::load("temp.txt"));
   registerCallbacks(window, keys);
   loop(window, std::move(state), gl);

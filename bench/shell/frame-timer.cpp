@@ -1,6 +1,7 @@
-// frame-timer: quirn-glfw's frames timed in a real X server ($DISPLAY), with
-// keys sent through XTest and the window read back with XGetImage.
-// bench/shell/glfw-bench.sh starts the server and runs it for `make bench`.
+// frame-timer: a program's frames (quirn-glfw's or quirn-rgfw's) timed in a
+// real X server ($DISPLAY), with keys sent through XTest and the window read
+// back with XGetImage. bench/shell/frame-bench.sh starts the server and runs
+// it for `make bench`, once per program.
 //
 //   frame-timer text BYTES PATH                 writes a generated text
 //   frame-timer latency PROGRAM DIR KEYS NAME   key press to changed frame
@@ -105,9 +106,10 @@ class Session {
     XSync(d_, False);
   }
 
-  // Press, then release a millisecond after the server has taken the press:
-  // the program applies the key in the pass the press wakes (its frame still
-  // shows the state before), and the release starts the pass that shows it.
+  // Press, then release a millisecond after the server has taken the press.
+  // quirn-glfw applies the key in the pass the press wakes (its frame still
+  // shows the state before), and the release starts the pass that shows it;
+  // quirn-rgfw shows it in the pass whose poll reads the press.
   void tap(KeySym keysym) {
     const KeyCode code = XKeysymToKeycode(d_, keysym);
     XTestFakeKeyEvent(d_, code, True, 0);

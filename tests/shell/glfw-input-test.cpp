@@ -26,11 +26,11 @@ std::optional<Kind> keyKind(std::int32_t key, std::int32_t action, std::int32_t 
 }
 
 TEST(GlfwInput, ExportedConstantsHaveTheWindowLibraryValues) {
-  EXPECT_EQ(ex::VERTEX_SHADER, 0x8B31);
-  EXPECT_EQ(ex::FRAGMENT_SHADER, 0x8B30);
-  EXPECT_EQ(ex::TRIANGLES, 4);
-  EXPECT_EQ(ex::STATIC_DRAW, 0x88E4);
-  EXPECT_EQ(ex::DYNAMIC_DRAW, 0x88E8);
+  EXPECT_EQ(GlExport::VERTEX_SHADER, 0x8B31);
+  EXPECT_EQ(GlExport::FRAGMENT_SHADER, 0x8B30);
+  EXPECT_EQ(GlExport::TRIANGLES, 4);
+  EXPECT_EQ(GlExport::STATIC_DRAW, 0x88E4);
+  EXPECT_EQ(GlExport::DYNAMIC_DRAW, 0x88E8);
   EXPECT_EQ(ex::CONTEXT_VERSION_MAJOR, 0x22002);
   EXPECT_EQ(ex::DEPRECATED, 0x20005);
   EXPECT_EQ(ex::GLFW_FFI_FALSE, 0);

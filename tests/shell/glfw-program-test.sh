@@ -27,23 +27,6 @@ grep -q '^ERROR: Fail$' "$dir/exceptions.log" || fail "no log entry: $(cat "$dir
 grep -q '^HISTORY: yy$' "$dir/exceptions.log" || fail "history not logged"
 grep -q '^unhandled exception: ' "$dir/stderr" || fail "no report: $(cat "$dir/stderr")"
 
-# No temp.txt: the window opens, then the report names the open and the file.
-dir="$work/missing" && mkdir "$dir"
-start "$dir"
-finish
-[ "$status" = 1 ] || fail "missing temp.txt gave status $status"
-report=$(head -1 "$dir/stderr")
-for word in 'unhandled exception: ' openIn '"temp.txt"' noent; do
-  [[ "$report" == *"$word"* ]] || fail "report '$report' lacks $word"
-done
-[ ! -e "$dir/exceptions.log" ] || fail "a log was written"
-
-# No display at all.
-dir="$work/nodisplay" && mkdir "$dir"
-printf 'x\n' >"$dir/temp.txt"
-(cd "$dir" && env -u DISPLAY timeout 10 "$program" >stdout 2>stderr)
-status=$?
-[ "$status" = 1 ] || fail "no display gave status $status"
-grep -q 'display' "$dir/stderr" || fail "no display message: $(cat "$dir/stderr")"
+check_missing_file_and_display 'display'
 
 echo "ok"

@@ -13,41 +13,6 @@ probe=$(realpath "$2")
 check=$(realpath "$3")
 source "$(dirname "$0")/x-session.sh"
 
-# The input so far, in frame-check's script form; every key sent to the
-# window is recorded here too.
-script=
-type_chars() {
-  xdotool type --delay 15 -- "$1"
-  printf 'chars %s\n' "$1" >>"$script"
-}
-# An X key name and the message it gives.
-press() {
-  xdotool key "$1"
-  printf '%s\n' "$2" >>"$script"
-}
-
-# Compares the window with the core's frame of $dir/temp.txt after the input
-# so far. Each attempt sends a shift first, as await_shown does, and takes
-# the shot once two in a row agree; a frame not yet presented differs from
-# the core's, so it is tried again, for up to about 10 s.
-check_frame() {
-  local label=$1 deadline=$((SECONDS + 10))
-  for (( ; ; )); do
-    xdotool key shift
-    "$probe" settle "$window" "$work/shot.ppm" 3000 >"$work/check" 2>&1 &&
-      "$check" "$dir/temp.txt" "$script" "$work/shot.ppm" >"$work/check" 2>&1 && break
-    [ "$SECONDS" -lt "$deadline" ] || fail "$label: $(cat "$work/check")"
-    sleep 0.1
-  done
-  echo "$label: $(tail -1 "$work/check")"
-}
-
-close_window() {
-  "$probe" close "$window" || fail "no close request sent"
-  finish
-  [ "$status" = 0 ] || fail "a close request gave status $status; stderr: $(cat "$dir/stderr")"
-}
-
 # Motions, a deletion, a search typed then confirmed (its matches marked), a
 # resize to an odd size, then a close request.
 dir="$work/edit" && mkdir "$dir"

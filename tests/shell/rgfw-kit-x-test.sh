@@ -97,6 +97,9 @@ send 1 windowsize "$window" 640 480
 xdotool windowsize "$window" 640 480
 send 1 windowsize "$window" 700 500
 [ "$got" = "resize 700 500" ] || fail "resize: $got"
+# One side changing is a resize too: the viewport must follow it.
+send 1 windowsize "$window" 800 500
+[ "$got" = "resize 800 500" ] || fail "width-only resize: $got"
 
 # The clipboard: the text's 6 bytes, zero-filled to the length 10, its last
 # byte zero.

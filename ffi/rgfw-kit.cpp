@@ -391,6 +391,8 @@ void handleFocusOut(RGFW_window* win) {
   }
 }
 
+// A change of either side is a new size (the viewport must follow a window
+// dragged wider only); a move alone is not.
 void handleConfigure(RGFW_window* win, const XConfigureEvent& e) {
   if (e.width == win->width && e.height == win->height) return;
   win->width = e.width;

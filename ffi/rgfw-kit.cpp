@@ -278,13 +278,17 @@ void awaitMapped(::Window window) {
   }
 }
 
+// The GLX window first, then the context, then the record.
+void releaseGl(RGFW_glContext* gl) {
+  if (gl->drawable != 0) glXDestroyWindow(kit->display, gl->drawable);
+  glXDestroyContext(kit->display, gl->context);
+  delete gl;
+}
+
 void destroyGl(RGFW_window& win) {
   if (win.gl == nullptr) return;
   glXMakeContextCurrent(kit->display, None, None, nullptr);
-  glXDestroyWindow(kit->display, win.gl->drawable);
-  glXDestroyContext(kit->display, win.gl->context);
-  delete win.gl;
-  win.gl = nullptr;
+  releaseGl(std::exchange(win.gl, nullptr));
   info(17, "OpenGL context freed.");
 }
 
@@ -332,16 +336,23 @@ RGFW_window* makeWindow(const char* name, Place place, std::uint32_t flags, GLXF
   XDefineCursor(d, win->window, win->cursor);
 
   if ((flags & RGFW_windowOpenGL) != 0) {
-    GLXContext context = createContext(config, visual);
-    if (context == nullptr) {
-      std::fprintf(stderr, "cannot create an OpenGL context\n");
+    auto abandon = [win](const char* why) -> RGFW_window* {
+      std::fprintf(stderr, "%s\n", why);
       destroyXWindow(*win);
       delete win;
       return nullptr;
+    };
+    GLXContext context = createContext(config, visual);
+    if (context == nullptr) return abandon("cannot create an OpenGL context");
+    auto* gl = new RGFW_glContext{context, glXCreateWindow(d, config, win->window, nullptr)};
+    // Without a current context every GL call and swap of a loop that never
+    // waits would fail, on every pass.
+    if (gl->drawable == 0 || !glXMakeContextCurrent(d, gl->drawable, gl->drawable, context)) {
+      releaseGl(gl);
+      return abandon("cannot make the OpenGL context current");
     }
-    win->gl = new RGFW_glContext{context, glXCreateWindow(d, config, win->window, nullptr)};
-    glXMakeContextCurrent(d, win->gl->drawable, win->gl->drawable, context);
-    swapIntervalZero(win->gl->drawable);
+    win->gl = gl;
+    swapIntervalZero(gl->drawable);
     info(17, "OpenGL context initalized.");
   }
   return win;

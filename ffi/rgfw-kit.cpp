@@ -39,7 +39,6 @@ struct RGFW_window {
   RGFW_glContext* gl = nullptr;
   bool closeFlag = false;
   std::uint8_t exitKey = RGFW_keyNULL;  // no key closes the window
-  bool focused = false;
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
@@ -394,7 +393,6 @@ void handleKeyRelease(RGFW_window* win, const XKeyEvent& release) {
 
 // Keys held when the focus leaves are released, as their releases go elsewhere.
 void handleFocusOut(RGFW_window* win) {
-  win->focused = false;
   for (std::size_t code = 0; code < kit->keyDown.size(); ++code) {
     if (kit->keyDown[code] == 0) continue;
     kit->keyDown[code] = 0;
@@ -521,9 +519,6 @@ void handleEvent(XEvent& event) {
       break;
     case KeyRelease:
       handleKeyRelease(win, event.xkey);
-      break;
-    case FocusIn:
-      win->focused = true;
       break;
     case FocusOut:
       handleFocusOut(win);

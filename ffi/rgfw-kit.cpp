@@ -260,7 +260,7 @@ void setTitle(const RGFW_window& win, const char* name) {
                   reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
 }
 
-// Waits, for at most a few seconds, until the server reports the window
+// Waits, for at most ten seconds, until the server reports the window
 // mapped; every other event stays queued for the first poll.
 void awaitMapped(::Window window) {
   auto isMapped = [](Display*, XEvent* e, XPointer arg) -> Bool {

@@ -39,7 +39,6 @@ struct RGFW_window {
   RGFW_glContext* gl = nullptr;
   bool closeFlag = false;
   std::uint8_t exitKey = RGFW_keyNULL;  // no key closes the window
-  bool focused = false;
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
@@ -261,7 +260,7 @@ void setTitle(const RGFW_window& win, const char* name) {
                   reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
 }
 
-// Waits, for at most a few seconds, until the server reports the window
+// Waits, for at most ten seconds, until the server reports the window
 // mapped; every other event stays queued for the first poll.
 void awaitMapped(::Window window) {
   auto isMapped = [](Display*, XEvent* e, XPointer arg) -> Bool {
@@ -278,13 +277,17 @@ void awaitMapped(::Window window) {
   }
 }
 
+// The GLX window first, then the context, then the record.
+void releaseGl(RGFW_glContext* gl) {
+  if (gl->drawable != 0) glXDestroyWindow(kit->display, gl->drawable);
+  glXDestroyContext(kit->display, gl->context);
+  delete gl;
+}
+
 void destroyGl(RGFW_window& win) {
   if (win.gl == nullptr) return;
   glXMakeContextCurrent(kit->display, None, None, nullptr);
-  glXDestroyWindow(kit->display, win.gl->drawable);
-  glXDestroyContext(kit->display, win.gl->context);
-  delete win.gl;
-  win.gl = nullptr;
+  releaseGl(std::exchange(win.gl, nullptr));
   info(17, "OpenGL context freed.");
 }
 
@@ -332,16 +335,23 @@ RGFW_window* makeWindow(const char* name, Place place, std::uint32_t flags, GLXF
   XDefineCursor(d, win->window, win->cursor);
 
   if ((flags & RGFW_windowOpenGL) != 0) {
-    GLXContext context = createContext(config, visual);
-    if (context == nullptr) {
-      std::fprintf(stderr, "cannot create an OpenGL context\n");
+    auto abandon = [win](const char* why) -> RGFW_window* {
+      std::fprintf(stderr, "%s\n", why);
       destroyXWindow(*win);
       delete win;
       return nullptr;
+    };
+    GLXContext context = createContext(config, visual);
+    if (context == nullptr) return abandon("cannot create an OpenGL context");
+    auto* gl = new RGFW_glContext{context, glXCreateWindow(d, config, win->window, nullptr)};
+    // Without a current context every GL call and swap of a loop that never
+    // waits would fail, on every pass.
+    if (gl->drawable == 0 || !glXMakeContextCurrent(d, gl->drawable, gl->drawable, context)) {
+      releaseGl(gl);
+      return abandon("cannot make the OpenGL context current");
     }
-    win->gl = new RGFW_glContext{context, glXCreateWindow(d, config, win->window, nullptr)};
-    glXMakeContextCurrent(d, win->gl->drawable, win->gl->drawable, context);
-    swapIntervalZero(win->gl->drawable);
+    win->gl = gl;
+    swapIntervalZero(gl->drawable);
     info(17, "OpenGL context initalized.");
   }
   return win;
@@ -383,7 +393,6 @@ void handleKeyRelease(RGFW_window* win, const XKeyEvent& release) {
 
 // Keys held when the focus leaves are released, as their releases go elsewhere.
 void handleFocusOut(RGFW_window* win) {
-  win->focused = false;
   for (std::size_t code = 0; code < kit->keyDown.size(); ++code) {
     if (kit->keyDown[code] == 0) continue;
     kit->keyDown[code] = 0;
@@ -510,9 +519,6 @@ void handleEvent(XEvent& event) {
       break;
     case KeyRelease:
       handleKeyRelease(win, event.xkey);
-      break;
-    case FocusIn:
-      win->focused = true;
       break;
     case FocusOut:
       handleFocusOut(win);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "lib/base/failure.h"
+#include "shell/line-reader.h"
 #include "tests/support/app-driver.h"
 #include "tests/support/ppm.h"
 #include "tests/support/raster.h"
@@ -128,20 +129,17 @@ std::vector<bool> edgePixels(const std::vector<float>& v, int width, int height)
 }
 
 int run(const std::string& textPath, const std::string& scriptPath, const std::string& shotPath) {
-  const std::optional<std::string> text = readFile(textPath);
   const std::optional<std::string> script = readFile(scriptPath);
   const std::optional<Image> shot = readPpm(shotPath);
-  if (!text || !script || !shot) {
-    std::fprintf(stderr, "frame-check: cannot read %s\n", !text ? textPath.c_str() : !script ? scriptPath.c_str() : shotPath.c_str());
+  if (!script || !shot) {
+    std::fprintf(stderr, "frame-check: cannot read %s\n", !script ? scriptPath.c_str() : shotPath.c_str());
     return 2;
   }
   const std::optional<std::vector<InputMsg>> messages = parseScript(*script);
   if (!messages) return 2;
 
-  // The shells' loader ends every text with a line feed.
-  std::string loaded = *text;
-  if (loaded.empty() || loaded.back() != '\n') loaded += '\n';
-  AppState app = load(loaded);
+  // Loaded as the programs load it; a file it cannot read fails here.
+  AppState app = AppType::init(LineReader::load(textPath));
   std::shared_ptr<const std::vector<float>> frame = std::make_shared<const std::vector<float>>();
   for (const InputMsg& m : *messages) {
     app = send(app, m);
@@ -192,7 +190,7 @@ int main(int argc, char** argv) {
   try {
     return quirn::test::run(argv[1], argv[2], argv[3]);
   } catch (const quirn::Failure& f) {
-    std::fprintf(stderr, "frame-check: the core failed: %s\n", f.what());
+    std::fprintf(stderr, "frame-check: %s\n", f.what());
     return 2;
   }
 }

@@ -107,6 +107,14 @@ TEST(GlfwInput, ResizeKeepsTheSizeAsReceived) {
 }
 
 TEST(GlfwExport, EntryPointsRunTheHandlerInTheirSlot) {
+  // The slots start empty and are emptied again at the end, so that no
+  // handler outlives the vector it writes to.
+  auto clearSlots = [] {
+    ex::setFramebufferSizeHandler({});
+    ex::setCharHandler({});
+    ex::setKeyHandler({});
+  };
+  clearSlots();
   std::vector<std::int32_t> seen;
   ex::dispatchCharCallback(97);  // an empty slot does nothing
   ex::setFramebufferSizeHandler([&](std::int32_t w, std::int32_t h) { seen.insert(seen.end(), {0, w, h}); });
@@ -117,6 +125,7 @@ TEST(GlfwExport, EntryPointsRunTheHandlerInTheirSlot) {
   ex::dispatchKeyCallback(256, 9, 1, 0);
   ex::dispatchCharCallback(233);
   ex::dispatchFramebufferSizeCallback(800, 600);
+  clearSlots();
   EXPECT_EQ(seen, (std::vector<std::int32_t>{2, 256, 9, 1, 0, 1, 233, 0, 800, 600}));
 }
 

@@ -17,7 +17,7 @@ xdotool key y y
 await_shown grep -q '|' "$dir/stdout" || fail "no yank echo; stdout: $(cat "$dir/stdout")"
 expected='|a\tb\\c\n|'
 [ "$(cat "$dir/stdout")" = "$expected" ] || fail "echo $(cat "$dir/stdout") != $expected"
-clip=$(xclip -selection clipboard -o | od -An -c | tr -s ' ')
+clip=$(clipboard | od -An -c | tr -s ' ')
 want=$(printf 'a\tb\\c\n' | od -An -c | tr -s ' ')
 [ "$clip" = "$want" ] || fail "clipboard '$clip' != '$want'"
 xdotool key asciitilde

@@ -73,8 +73,8 @@ perl -e 'local $/; $_ = <STDIN>; s/\A\|//; s/\|\n\z// or exit 1;
   s/\\([0-7]{3}|.)/length($1) == 3 ? chr(oct($1)) : exists $c{$1} ? $c{$1} : $1/ges; print' \
   <"$dir/stdout" >"$dir/echoed" || fail "not one echo line: $(cat "$dir/stdout")"
 cmp "$dir/echoed" "$dir/yanked" || fail "the echo differs from the text: $(cat "$dir/stdout")"
-clip_matches() { xclip -selection clipboard -o 2>/dev/null | cmp -s - "$dir/clipboard"; }
-await clip_matches || fail "clipboard: $(xclip -selection clipboard -o | od -c | head)"
+clip_matches() { clipboard 2>/dev/null | cmp -s - "$dir/clipboard"; }
+await clip_matches || fail "clipboard: $(clipboard | od -c | head)"
 echo "yank: echo of all $(wc -c <"$dir/yanked") bytes, clipboard of the $(wc -c <"$dir/clipboard") before the zero byte"
 close_window
 

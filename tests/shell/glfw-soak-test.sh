@@ -14,17 +14,13 @@ program=$(realpath "$1")
 replay=$(realpath "$2")
 count=${QUIRN_SOAK_KEYS:-10000}
 seed=${QUIRN_SOAK_SEED:-1}
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/x-session.sh"
 now() { date +%s%3N; }
 # Seconds since a time taken with now.
 since() {
   local ms=$(($(now) - $1))
   printf '%d.%02d' $((ms / 1000)) $((ms % 1000 / 10))
 }
-xvfb_session
 
 run="$work/run" expect="$work/expect"
 mkdir "$run" "$expect"
@@ -33,8 +29,7 @@ mkdir "$run" "$expect"
 # The program's bound covers the slowest build; ctest's is above it.
 (cd "$run" && exec timeout 400 "$program" >stdout 2>stderr) &
 quirn_pid=$!
-await xdotool search --onlyvisible --name '^quirn$' >/dev/null || fail "no window"
-xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quirn$' | head -1)"
+find_window
 
 # The replay writes the keys through a pipe as it chooses them, one xdotool
 # call per line, and the typing follows it. Every key goes by its keysym name,
@@ -52,12 +47,6 @@ done <"$expect/keys"
 wait "$replay_pid" || fail "key-replay failed: $(cat "$expect/summary")"
 typed=$(since "$started")
 cat "$expect/summary"
-
-finish() {
-  wait "$quirn_pid"
-  status=$?
-  quirn_pid=
-}
 
 if [ "$(cat "$expect/result")" = failed ]; then
   # The program ends at the same key, with the same entry (its trace lines
@@ -94,7 +83,7 @@ if ! cmp -s "$run/stdout" "$expect/echo"; then
   key=$(sed -n "${line:-0}p" "$expect/yank-keys")
   fail "echo differs from the replay's at yank ${line:-?} (key ${key:-?}; $size of $want bytes)"
 fi
-xclip -selection clipboard -o >"$run/clip" || fail "no clipboard"
+clipboard >"$run/clip" || fail "no clipboard"
 cmp -s "$run/clip" "$expect/clip" || fail "clipboard ($(stat -c %s "$run/clip") bytes) differs from the last yank"
 
 xdotool key asciitilde

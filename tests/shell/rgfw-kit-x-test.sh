@@ -22,7 +22,7 @@ quirn_pid=$!
 await grep -q '^ready' "$out" || fail "no window: $(cat "$work/err")"
 window=$(xdotool search --onlyvisible --name '^kit-demo$' | head -1)
 [ -n "$window" ] || fail "the window is not visible when it is made"
-xdotool windowfocus --sync "$window"
+focus "$window"
 
 geometry=$(xdotool getwindowgeometry "$window")
 grep -q 'Position: 560,240' <<<"$geometry" || fail "not centred: $geometry"
@@ -89,7 +89,7 @@ collect
 got=$(grep -v '^key 98 66 16 1 1$' <<<"$got")
 [ "$got" = $'key 98 0 0 0 0\nkey 149 0 0 0 0' ] || fail "focus out: $got"
 xdotool keyup b keyup shift
-xdotool windowfocus --sync "$window"
+focus "$window"
 
 # A move or the same size is no resize; a new size is one.
 xdotool windowmove "$window" 10 20
@@ -104,13 +104,13 @@ send 1 windowsize "$window" 800 500
 # The clipboard: the text's 6 bytes, zero-filled to the length 10, its last
 # byte zero.
 text_bytes=' 68 c3 a9 6c 6c 6f 00 00 00 00'
-targets=$(timeout 5 xclip -o -selection clipboard -t TARGETS | tr '\n' ' ')
+targets=$(clipboard -t TARGETS | tr '\n' ' ')
 [ "$targets" = "TARGETS MULTIPLE UTF8_STRING STRING " ] || fail "targets: $targets"
 for target in UTF8_STRING STRING; do
-  bytes=$(timeout 5 xclip -o -selection clipboard -t "$target" | od -An -tx1 | tr -d '\n')
+  bytes=$(clipboard -t "$target" | od -An -tx1 | tr -d '\n')
   [ "$bytes" = "$text_bytes" ] || fail "$target: $bytes"
 done
-timeout 5 xclip -o -selection clipboard -t TEXT >/dev/null 2>&1 && fail "TEXT is answered"
+clipboard -t TEXT >/dev/null 2>&1 && fail "TEXT is answered"
 multiple=$(timeout 5 "$demo" multiple UTF8_STRING TEXT TARGETS STRING SAVE_TARGETS) || fail "no MULTIPLE answer"
 expected="UTF8_STRING UTF8_STRING 8$text_bytes
 TEXT refused

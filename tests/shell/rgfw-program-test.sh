@@ -29,7 +29,7 @@ RGFW INFO (2 16): global context deinitialized'
 hex() { od -An -tx1 | tr -d ' \n'; }
 # The clipboard's bytes in target $1. Every request is bounded: the kit
 # answers within one pass or not at all.
-clip() { timeout 5 xclip -selection clipboard -o -t "$1" 2>/dev/null | hex; }
+clip() { clipboard -t "$1" 2>/dev/null | hex; }
 
 # Frames, a yank, a resize and a close request.
 dir="$work/edit" && mkdir "$dir"
@@ -50,9 +50,9 @@ want=$(printf '  gamma foo\n\0' | hex)
 yanked() { [ "$(clip UTF8_STRING)" = "$want" ]; }
 await yanked || fail "clipboard '$(clip UTF8_STRING)' != '$want'"
 [ "$(clip STRING)" = "$want" ] || fail "STRING '$(clip STRING)' != '$want'"
-targets=$(timeout 5 xclip -selection clipboard -o -t TARGETS)
+targets=$(clipboard -t TARGETS)
 [ "$targets" = "$(printf 'TARGETS\nMULTIPLE\nUTF8_STRING\nSTRING')" ] || fail "targets: $targets"
-timeout 5 xclip -selection clipboard -o -t image/png >/dev/null 2>&1
+clipboard -t image/png >/dev/null 2>&1
 refused=$?
 [ "$refused" != 0 ] && [ "$refused" != 124 ] || fail "an unknown target gave xclip status $refused"
 echo "yank: $want, as UTF8_STRING and STRING"

@@ -42,7 +42,7 @@ finish() {
 find_window() {
   await xdotool search --onlyvisible --name '^quirn$' >/dev/null || fail "no window"
   window=$(xdotool search --onlyvisible --name '^quirn$' | head -1)
-  xdotool windowfocus --sync "$window"
+  focus "$window"
 }
 
 # The input so far, in frame-check's script form, is kept in the file

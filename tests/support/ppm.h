@@ -1,6 +1,6 @@
 // 8-bit RGB images and their binary PPM (P6) form: what the X probe writes
-// from a window and what the frame checker reads back. No X here, so the
-// checker links only the core.
+// from a window and what the frame checker reads back. No X here: the
+// checker links no X library.
 #pragma once
 
 #include <cstddef>

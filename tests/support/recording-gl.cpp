@@ -26,7 +26,10 @@ void record(const char* name, const Args&... args) {
 
 }  // namespace
 
-std::vector<std::string> take() { return std::exchange(calls(), {}); }
+std::vector<std::string> take() {
+  nextShader = 3;
+  return std::exchange(calls(), {});
+}
 
 }  // namespace quirn::test::RecordingGl
 

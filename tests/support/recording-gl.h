@@ -9,7 +9,9 @@
 
 namespace quirn::test::RecordingGl {
 
-// The calls since the last take, each "name a b ...", oldest first.
+// The calls since the last take, each "name a b ...", oldest first. The
+// next shader made after it is 3 again, so a test's names do not depend on
+// the tests run before it.
 std::vector<std::string> take();
 
 }  // namespace quirn::test::RecordingGl

@@ -34,6 +34,13 @@ xvfb_cleanup() {
   rm -rf "$work"
 }
 
+# The clipboard in the target that the further arguments name, if any.
+# Bounded: xclip waits as long as the owner does not answer.
+clipboard() { timeout 5 xclip -selection clipboard -o "$@"; }
+
+# Gives window $1 the keyboard. Bounded: --sync waits until the window has it.
+focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not get the focus"; }
+
 # Waits up to 10 s for a condition given as a command.
 await() {
   for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done

@@ -24,11 +24,90 @@
 
 namespace quirn {
 
+namespace {
+
+// The greatest number of counted transitions on a path from state 0 (only
+// the bytes `counted` marks count); -1 when a cycle holds a counted one.
+// The strongly connected components come out of Tarjan's walk, run as a
+// loop, successors first, so each one's longest path is known when it closes.
+std::int32_t longestCountedPath(const std::vector<SearchDfa::Row>& rows, const std::array<bool, 256>& counted) {
+  const std::size_t n = rows.size();
+  constexpr std::int32_t unseen = -1;
+  std::vector<std::int32_t> order(n, unseen), low(n, 0), component(n, -1), best;
+  std::vector<std::int32_t> stack, onStack(n, 0);
+  struct Frame {
+    std::int32_t state;
+    std::int32_t byte;
+  };
+  std::vector<Frame> walk{{0, 0}};
+  std::int32_t counter = 0;
+  order[0] = low[0] = counter++;
+  stack.push_back(0);
+  onStack[0] = 1;
+  while (!walk.empty()) {
+    Frame& f = walk.back();
+    const std::int32_t state = f.state;
+    const std::size_t v = static_cast<std::size_t>(state);
+    if (f.byte < 256) {
+      std::int32_t t = rows[v][static_cast<std::size_t>(f.byte++)];
+      if (t < 0) continue;
+      const std::size_t w = static_cast<std::size_t>(t);
+      if (order[w] == unseen) {
+        order[w] = low[w] = counter++;
+        stack.push_back(t);
+        onStack[w] = 1;
+        walk.push_back({t, 0});
+      } else if (onStack[w]) {
+        low[v] = std::min(low[v], order[w]);
+      }
+      continue;
+    }
+    walk.pop_back();
+    if (!walk.empty()) {
+      const std::size_t u = static_cast<std::size_t>(walk.back().state);
+      low[u] = std::min(low[u], low[v]);
+    }
+    if (low[v] != order[v]) continue;
+    // v closes a component: its members are on the stack down to v.
+    const std::int32_t id = static_cast<std::int32_t>(best.size());
+    std::size_t first = stack.size();
+    do {
+      --first;
+      component[static_cast<std::size_t>(stack[first])] = id;
+      onStack[static_cast<std::size_t>(stack[first])] = 0;
+    } while (stack[first] != state);
+    std::int32_t longest = 0;
+    for (std::size_t k = first; k < stack.size(); ++k) {
+      const SearchDfa::Row& row = rows[static_cast<std::size_t>(stack[k])];
+      for (std::size_t c = 0; c < 256; ++c) {
+        if (row[c] < 0) continue;
+        const std::int32_t to = component[static_cast<std::size_t>(row[c])];
+        const std::int32_t step = counted[c] ? 1 : 0;
+        if (to == id) {
+          if (step) return -1;
+          continue;
+        }
+        longest = std::max(longest, checked::add(best[static_cast<std::size_t>(to)], step));
+      }
+    }
+    best.push_back(longest);
+    stack.resize(first);
+  }
+  return best.back();
+}
+
+}  // namespace
+
 SearchDfa SearchDfa::ofRows(std::vector<Row> rows) {
   if (rows.empty()) return empty();
   auto t = std::make_shared<Table>();
   t->accepting.reserve(rows.size());
   for (const Row& r : rows) t->accepting.push_back(r[0] != -1 ? 1 : 0);
+  std::array<bool, 256> every, lineFeed{};
+  every.fill(true);
+  lineFeed['\n'] = true;
+  t->maxSteps = longestCountedPath(rows, every);
+  t->maxLineFeeds = t->maxSteps >= 0 ? t->maxSteps : longestCountedPath(rows, lineFeed);
   t->rows = std::move(rows);
   SearchDfa d;
   d.table = std::move(t);

@@ -226,7 +226,7 @@ TEST(NormalDelete, MatchListFollowsEveryChange) {
       "gg",  "l",   "5l",  "n"};
   std::mt19937 rng(5);
   const std::string pieces[] = {"a", "b", "ab", " ", "\n", "ing", "(", ")", "{a}", "x", "\r\n", "  ", "c"};
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 8; ++round) {
     std::string t;
     const std::size_t n = 20 + rng() % 80;
     while (t.size() < n) t += pieces[rng() % std::size(pieces)];

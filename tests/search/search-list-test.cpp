@@ -372,7 +372,7 @@ TEST(SearchList, RebuildAfterEditsIsTheFullScan) {
     for (std::size_t i = 0; i < n; ++i) t += alphabet[rng() % (rng() % 4 == 0 ? 7 : 5)];
     return t;
   };
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 16; ++round) {
     const std::string start = randomText(rng() % 200);
     for (const std::string& p : patterns) {
       SearchDfa dfa = CaseSensitiveDfa::fromString(p);

@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <type_traits>
 #if defined(__SSE2__)
@@ -608,8 +607,9 @@ class Scan {
   const std::vector<SearchDfa::Row>& rows_;
   const std::vector<std::uint8_t>& accepting_;
   bool track_;
-  // References to pieces stay valid while more are taken.
-  std::deque<Piece> pieces_;
+  // Taken as the scan reaches them: no reference to a piece is held across
+  // a call that may take more (piece(), locate()).
+  std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
   List<Bytes> rest_;  // the pieces from the editing point on
   List<Bytes>::const_iterator nextPiece_;

@@ -26,6 +26,7 @@
 
 #include "fcore/search-list/search-list.h"
 #include "support/buffers.h"
+#include "support/fuzz-input.h"
 #include "support/stepwise-scan.h"
 
 namespace {
@@ -44,12 +45,8 @@ struct Input {
 };
 
 bool parse(const std::uint8_t* data, std::size_t size, Input& in) {
-  std::size_t at = 0;
-  auto next = [&](std::uint8_t& v) {
-    if (at >= size) return false;
-    v = data[at++];
-    return true;
-  };
+  FuzzInput input{data, size};
+  auto next = [&](std::uint8_t& v) { return input.next(v); };
   std::uint8_t flags, layout, runs;
   if (!next(flags) || !next(layout) || !next(in.point) || !next(in.finish) || !next(runs)) return false;
   in.fold = flags & 1;
@@ -67,7 +64,7 @@ bool parse(const std::uint8_t* data, std::size_t size, Input& in) {
     for (std::size_t n = lo | hi << 8; n > 0 && in.text.size() < maxText; --n) in.text += unit;
   }
   if (in.text.size() > maxText) in.text.resize(maxText);
-  in.pattern.assign(reinterpret_cast<const char*>(data + at), size - at);
+  in.pattern = input.rest();
   return true;
 }
 

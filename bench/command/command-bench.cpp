@@ -13,6 +13,7 @@
 #include "fcore/app-type/app-type.h"
 #include "fcore/app-update/app-update.h"
 #include "fcore/normal-mode/normal-finish.h"
+#include "fcore/persistent-vector/persistent-vector.h"
 #include "support/texts.h"
 
 namespace quirn {
@@ -46,43 +47,56 @@ void Indent100MB(benchmark::State& state) { runKey(state, middleOf100MB(), '>');
 BENCHMARK(Indent100MB)->Name("Update/Indent100MB")->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
 // ---------------------------------------------------------------- deletions
-// "dw", "dd", "x" and "J" in the middle of the 100 MB text, frame included:
-// the pending "d" is typed once outside the loop, the completing key timed.
-// With a confirmed search every deletion rescans the whole text.
+// "x", "dw", "dd", ">" and "J" in the middle of the 100 MB text, frame
+// included: the pending "d" is typed once outside the loop, the completing
+// key timed. With a confirmed search the match list follows every change.
 
-const AppState& abSearchedMiddleOf100MB() {
-  static const AppState app = [] {
-    AppState s = middleOf100MB();
-    for (char c : std::string("/ab")) s = AppUpdate::update(s, InputMsg::CHAR(static_cast<std::uint8_t>(c)));
-    s = AppUpdate::update(s, InputMsg::ENTER());
-    // Back to the middle, where the other benchmarks start.
-    return NormalFinish::buildTextAndClear(s, s.buffer, s.buffer.textLength / 2, s.searchList, {});
-  }();
-  return app;
+// The middle of the 100 MB text with `pattern` confirmed.
+AppState searchedMiddleOf100MB(const std::string& pattern) {
+  AppState s = middleOf100MB();
+  for (char c : "/" + pattern) s = AppUpdate::update(s, InputMsg::CHAR(static_cast<std::uint8_t>(c)));
+  s = AppUpdate::update(s, InputMsg::ENTER());
+  // Back to the middle, where the other benchmarks start.
+  return NormalFinish::buildTextAndClear(s, s.buffer, s.buffer.textLength / 2, s.searchList, {});
 }
 
-void deletions(benchmark::State& state, const AppState& app) {
-  const AppState pendingDelete = AppUpdate::update(app, InputMsg::CHAR('d'));
-  const char* keys[] = {"dw", "dd", "x", "J"};
-  const char* key = keys[state.range(0)];
-  const AppState& start = key[0] == 'd' ? pendingDelete : app;
-  runKey(state, start, static_cast<std::uint8_t>(key[key[0] == 'd' ? 1 : 0]));
-  state.SetLabel(key);
+constexpr const char* deletionKeys[] = {"x", "dw", "dd", ">", "J"};
+
+void deletions(benchmark::State& state, const AppState& app, std::int64_t keyIndex) {
+  const char* key = deletionKeys[keyIndex];
+  const AppState start = key[1] ? AppUpdate::update(app, InputMsg::CHAR(static_cast<std::uint8_t>(key[0]))) : app;
+  runKey(state, start, static_cast<std::uint8_t>(key[key[1] ? 1 : 0]));
 }
 
-void DeleteNoSearch100MB(benchmark::State& state) { deletions(state, middleOf100MB()); }
+void DeleteNoSearch100MB(benchmark::State& state) {
+  deletions(state, middleOf100MB(), state.range(0));
+  state.SetLabel(deletionKeys[state.range(0)]);
+}
 BENCHMARK(DeleteNoSearch100MB)
     ->Name("Update/DeleteNoSearch100MB")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10);
 
-void DeleteWithSearch100MB(benchmark::State& state) { deletions(state, abSearchedMiddleOf100MB()); }
+// A rare literal, a class pattern with many matches, and one whose attempts
+// can run to the end of the text.
+const char* const searchPatterns[] = {"morning", "[a-z]+ing", "a.*b"};
+
+void DeleteWithSearch100MB(benchmark::State& state) {
+  static std::vector<AppState> searched;
+  if (searched.empty()) {
+    for (const char* p : searchPatterns) searched.push_back(searchedMiddleOf100MB(p));
+  }
+  const AppState& app = searched[static_cast<std::size_t>(state.range(0))];
+  deletions(state, app, state.range(1));
+  state.counters["matches"] = static_cast<double>(PersistentVector::size(app.searchList));
+  state.SetLabel(std::string(searchPatterns[state.range(0)]) + " " + deletionKeys[state.range(1)]);
+}
 BENCHMARK(DeleteWithSearch100MB)
     ->Name("Update/DeleteWithSearch100MB")
-    ->DenseRange(0, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3);
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
 
 }  // namespace
 }  // namespace quirn

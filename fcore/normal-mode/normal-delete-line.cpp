@@ -48,12 +48,14 @@ AppState MakeNormalDelete<InitMsgs>::deleteLine(const AppState& app, std::int32_
   const std::int32_t length = checked::sub(end, r.start);
   LineGap b = LineGap::goToIdx(r.buffer, end);
   List<DrawMsg> msgs = initMsgs(b, r.start, length);
-  return moveCursorAfterDeletingLines(app, LineGap::delete_(b, r.start, length), r.start, std::move(msgs));
+  return moveCursorAfterDeletingLines(app, LineGap::delete_(b, r.start, length), {r.start, length, 0}, r.start,
+                                      std::move(msgs));
 }
 
 template <class InitMsgs>
 AppState MakeNormalDelete<InitMsgs>::moveCursorAfterDeletingLines(const AppState& app, LineGap buffer,
-                                                                  std::int32_t start, List<DrawMsg> msgs) {
+                                                                  const SearchList::Edit& edit, std::int32_t start,
+                                                                  List<DrawMsg> msgs) {
   const std::int32_t last = checked::dec(buffer.textLength);
   std::int32_t cursor = 0;
   if (last < 0) {
@@ -68,7 +70,7 @@ AppState MakeNormalDelete<InitMsgs>::moveCursorAfterDeletingLines(const AppState
     buffer = LineGap::goToIdx(buffer, p);
     cursor = Cursor::vi0(buffer, p);
   }
-  return finishAfterDeletingBuffer(app, buffer, cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, buffer, edit, cursor, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -96,7 +98,7 @@ AppState MakeNormalDelete<InitMsgs>::deleteLineDown(const AppState& app, std::in
   const std::int32_t length = checked::sub(end, s);
   b = LineGap::goToIdx(b, end);
   List<DrawMsg> msgs = initMsgs(b, s, length);
-  return moveCursorAfterDeletingLines(app, LineGap::delete_(b, s, length), s, std::move(msgs));
+  return moveCursorAfterDeletingLines(app, LineGap::delete_(b, s, length), {s, length, 0}, s, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -132,26 +134,30 @@ AppState MakeNormalDelete<InitMsgs>::finishDeleteLineUp(const AppState& app, con
     // the text's last lines.
     b = LineGap::delete_(b, start, length);
     const std::int32_t pastEnd = b.textLength;
-    return moveCursorAfterDeletingLines(app, std::move(b), pastEnd, std::move(msgs));
+    return moveCursorAfterDeletingLines(app, std::move(b), {start, length, 0}, pastEnd, std::move(msgs));
   }
   // The line above the range is not empty: the cursor goes to the first
   // character of the line that followed the range.
   b = LineGap::goToIdx(b, start);
   if (start > 0 && Cursor::isOnNewlineAfterChr(b, start)) cursor = checked::inc(start);
   b = LineGap::goToIdx(b, end);
-  return finishAfterDeletingBuffer(app, LineGap::delete_(b, start, length), cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, LineGap::delete_(b, start, length), {start, length, 0}, cursor,
+                                   std::move(msgs));
 }
 
 template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLine(const AppState&, std::int32_t);
 template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLineDown(const AppState&, std::int32_t);
 template AppState MakeNormalDelete<NoDeleteMsgs>::deleteLineUp(const AppState&, std::int32_t);
-template AppState MakeNormalDelete<NoDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t, List<DrawMsg>);
+template AppState MakeNormalDelete<NoDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap,
+                                                                               const SearchList::Edit&, std::int32_t,
+                                                                               List<DrawMsg>);
 template AppState MakeNormalDelete<NoDeleteMsgs>::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
 template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLine(const AppState&, std::int32_t);
 template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLineDown(const AppState&, std::int32_t);
 template AppState MakeNormalDelete<YankDeleteMsgs>::deleteLineUp(const AppState&, std::int32_t);
-template AppState MakeNormalDelete<YankDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap, std::int32_t,
-                                                                 List<DrawMsg>);
+template AppState MakeNormalDelete<YankDeleteMsgs>::moveCursorAfterDeletingLines(const AppState&, LineGap,
+                                                                                 const SearchList::Edit&, std::int32_t,
+                                                                                 List<DrawMsg>);
 template AppState MakeNormalDelete<YankDeleteMsgs>::finishDeleteLineUp(const AppState&, const LineGap&, std::int32_t, std::int32_t);
 
 }  // namespace quirn

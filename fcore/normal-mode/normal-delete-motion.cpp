@@ -117,7 +117,8 @@ AppState MakeNormalDelete<InitMsgs>::helpDelete(const AppState& app, std::int32_
   const std::int32_t length = std::max(checked::sub(upper, lower), 0);
   b = LineGap::goToIdx(b, checked::add(lower, length));
   List<DrawMsg> msgs = initMsgs(b, lower, length);
-  return finishAfterDeletingBuffer(app, LineGap::delete_(b, lower, length), lower, std::move(msgs));
+  return finishAfterDeletingBuffer(app, LineGap::delete_(b, lower, length), {lower, length, 0}, lower,
+                                   std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -191,7 +192,7 @@ AppState MakeNormalDelete<InitMsgs>::helpDeleteToMatch(const AppState& app, std:
   LineGap b = LineGap::goToIdx(buffer, high);
   const std::int32_t length = checked::sub(high, low);
   List<DrawMsg> msgs = initMsgs(b, low, length);
-  return finishAfterDeletingBuffer(app, LineGap::delete_(b, low, length), low, std::move(msgs));
+  return finishAfterDeletingBuffer(app, LineGap::delete_(b, low, length), {low, length, 0}, low, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -209,7 +210,7 @@ AppState MakeNormalDelete<InitMsgs>::deleteToEnd(const AppState& app) {
   b = LineGap::goToIdx(b, cursor);
   if (Cursor::isOnNewlineAfterChr(b, cursor)) cursor = checked::dec(cursor);
   cursor = Cursor::vi0(b, cursor);
-  return finishAfterDeletingBuffer(app, b, cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, b, {s, length, 0}, cursor, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -225,7 +226,7 @@ AppState MakeNormalDelete<InitMsgs>::deleteToStart(const AppState& app) {
   AppState atTop = app;
   atTop.startLine = 0;
   atTop.visualScrollColumn = 0;
-  return finishAfterDeletingBuffer(atTop, b, 0, std::move(msgs));
+  return finishAfterDeletingBuffer(atTop, b, {0, e, 0}, 0, std::move(msgs));
 }
 
 template <class InitMsgs>

@@ -110,7 +110,8 @@ AppState MakeNormalDelete<InitMsgs>::finishDeletingInsidePair(const AppState& ap
   const std::int32_t length = hi - start;
   List<DrawMsg> msgs = initMsgs(buffer, start, length);
   // Both brackets stay, so the cursor rests on the open one.
-  return finishAfterDeletingBuffer(app, LineGap::delete_(buffer, start, length), lo, std::move(msgs));
+  return finishAfterDeletingBuffer(app, LineGap::delete_(buffer, start, length), {start, length, 0}, lo,
+                                   std::move(msgs));
 }
 
 template <class InitMsgs>

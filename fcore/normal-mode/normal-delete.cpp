@@ -20,6 +20,9 @@ struct Settled {
   std::int32_t cursor;
 };
 
+// The edit of deleting `length` characters from `start`.
+SearchList::Edit deletion(std::int32_t start, std::int32_t length) { return {start, length, 0}; }
+
 // The end-of-deletion rules: the cursor clamped to the last index, moved off
 // the LF that ends a non-empty line, and an emptied text replaced by a lone
 // LF, so that the cursor always rests on a character.
@@ -43,7 +46,12 @@ std::int32_t breakStart(const LineGap& buffer, std::int32_t lf, std::int32_t fro
 // One join of "J" at the cursor; none when the LF it would take is missing
 // or among the text's last two characters. A CR LF pair is one line break:
 // it goes whole.
-std::optional<Settled> joinOnce(const LineGap& buffer, std::int32_t cursor) {
+struct Joined {
+  Settled settled;
+  SearchList::Edit edit;
+};
+
+std::optional<Joined> joinOnce(const LineGap& buffer, std::int32_t cursor) {
   LineGap b = LineGap::goToIdx(buffer, cursor);
   const std::int32_t limit = checked::sub(b.textLength, 2);
   const bool emptyLine = Cursor::isPrevChrStartOfLine(b, cursor);
@@ -55,9 +63,10 @@ std::optional<Settled> joinOnce(const LineGap& buffer, std::int32_t cursor) {
   b = LineGap::goToIdx(b, checked::inc(lf));
   b = LineGap::delete_(b, start, checked::inc(checked::sub(lf, start)));
   // A break under the cursor, or that of an empty line, goes without a space.
-  if (lf == cursor || (start == cursor && emptyLine)) return Settled{std::move(b), cursor};
+  const std::int32_t taken = checked::inc(checked::sub(lf, start));
+  if (lf == cursor || (start == cursor && emptyLine)) return Joined{{std::move(b), cursor}, deletion(start, taken)};
   static const Bytes space = bytesOf(" ");
-  return Settled{LineGap::insert(b, start, space), start};
+  return Joined{{LineGap::insert(b, start, space), start}, {start, taken, 1}};
 }
 
 }  // namespace
@@ -70,8 +79,14 @@ List<DrawMsg> YankDeleteMsgs::initMsgs(const LineGap& buffer, std::int32_t start
 
 template <class InitMsgs>
 AppState MakeNormalDelete<InitMsgs>::finishAfterDeletingBuffer(const AppState& app, const LineGap& buffer,
-                                                               std::int32_t cursorIdx, List<DrawMsg> msgs) {
-  SearchList::Built rebuilt = SearchList::build(buffer, app.dfa);
+                                                               const SearchList::Edit& edit, std::int32_t cursorIdx,
+                                                               List<DrawMsg> msgs) {
+  const std::int32_t before = app.buffer.textLength;
+  const bool accounted = edit.start >= 0 && edit.oldLength >= 0 && edit.newLength >= 0 &&
+                         std::int64_t{edit.start} + edit.oldLength <= before &&
+                         std::int64_t{before} - edit.oldLength + edit.newLength == buffer.textLength;
+  SearchList::Built rebuilt = accounted ? SearchList::rebuild(app.searchList, buffer, app.dfa, edit)
+                                        : SearchList::build(buffer, app.dfa);
   return NormalFinish::buildTextAndClear(app, rebuilt.buffer, cursorIdx, std::move(rebuilt.list), std::move(msgs));
 }
 
@@ -81,7 +96,7 @@ AppState MakeNormalDelete<InitMsgs>::deleteAndFinish(const AppState& app, std::i
   LineGap b = LineGap::goToIdx(buffer, checked::add(start, length));
   List<DrawMsg> msgs = initMsgs(b, start, length);
   Settled s = settle(LineGap::delete_(b, start, length), start);
-  return finishAfterDeletingBuffer(app, s.buffer, s.cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, s.buffer, deletion(start, length), s.cursor, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -100,7 +115,7 @@ AppState MakeNormalDelete<InitMsgs>::removeChr(const AppState& app, std::int32_t
   b = LineGap::goToIdx(LineGap::delete_(b, c, length), lineStart);
   // The cursor stays unless the line now ends before it.
   Settled s = settle(b, std::min(c, ViDlrDfa::ViDlr::next(b, lineStart)));
-  return finishAfterDeletingBuffer(app, s.buffer, s.cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, s.buffer, deletion(c, length), s.cursor, std::move(msgs));
 }
 
 template <class InitMsgs>
@@ -121,26 +136,29 @@ AppState MakeNormalDelete<InitMsgs>::deleteToEndOfLine(const AppState& app) {
   // what is left: they change nothing on a line that keeps its break, and
   // keep the cursor inside a text whose end was deleted.
   Settled s = settle(b, std::max(checked::dec(c), lineStart));
-  return finishAfterDeletingBuffer(app, s.buffer, s.cursor, std::move(msgs));
+  return finishAfterDeletingBuffer(app, s.buffer, deletion(c, end - c), s.cursor, std::move(msgs));
 }
 
 template <class InitMsgs>
 AppState MakeNormalDelete<InitMsgs>::removeLineBreaks(const AppState& app, std::int32_t count) {
-  std::optional<Settled> first = joinOnce(app.buffer, app.cursorIdx);
+  std::optional<Joined> first = joinOnce(app.buffer, app.cursorIdx);
   if (!first) return NormalModeWith::clear(app);
-  return helpRemoveLineBreaks(app, std::move(first->buffer), first->cursor, checked::dec(count));
+  return helpRemoveLineBreaks(app, std::move(first->settled.buffer), first->edit, first->settled.cursor,
+                              checked::dec(count));
 }
 
 template <class InitMsgs>
 AppState MakeNormalDelete<InitMsgs>::helpRemoveLineBreaks(const AppState& app, LineGap buffer,
-                                                          std::int32_t cursorIdx, std::int32_t count) {
+                                                          SearchList::Edit edit, std::int32_t cursorIdx,
+                                                          std::int32_t count) {
   for (; count > 0; count = checked::dec(count)) {
-    std::optional<Settled> next = joinOnce(buffer, cursorIdx);
+    std::optional<Joined> next = joinOnce(buffer, cursorIdx);
     if (!next) break;
-    buffer = std::move(next->buffer);
-    cursorIdx = next->cursor;
+    edit = SearchList::Edit::then(edit, next->edit, app.buffer.textLength);
+    buffer = std::move(next->settled.buffer);
+    cursorIdx = next->settled.cursor;
   }
-  return finishAfterDeletingBuffer(app, buffer, cursorIdx, {});
+  return finishAfterDeletingBuffer(app, buffer, edit, cursorIdx, {});
 }
 
 template struct MakeNormalDelete<NoDeleteMsgs>;

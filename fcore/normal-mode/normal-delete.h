@@ -12,6 +12,7 @@
 
 #include "fcore/app-type/app-type.h"
 #include "fcore/move/make-dfa-move.h"
+#include "fcore/search-list/search-list.h"
 
 namespace quirn {
 
@@ -34,10 +35,13 @@ struct MakeNormalDelete {
     return InitMsgs::initMsgs(buffer, start, length);
   }
 
-  // The common end: the match list rebuilt over `buffer` with the state's
-  // automaton, the frame built for the settled cursor, its DRAW in front of
-  // `msgs`, the pending command cleared.
-  static AppState finishAfterDeletingBuffer(const AppState& app, const LineGap& buffer, std::int32_t cursorIdx,
+  // The common end: the match list brought up to `buffer`, whose text is
+  // the state's with `edit` made, the frame built for the settled cursor,
+  // its DRAW in front of `msgs`, the pending command cleared. An edit that
+  // does not account for the new text's length (an emptied text given its
+  // lone LF) has the list rebuilt whole.
+  static AppState finishAfterDeletingBuffer(const AppState& app, const LineGap& buffer,
+                                            const SearchList::Edit& edit, std::int32_t cursorIdx,
                                             List<DrawMsg> msgs);
 
   // Deletes `length` characters from `start` (none for a length below 1) and
@@ -97,8 +101,8 @@ struct MakeNormalDelete {
   static AppState deleteLine(const AppState& app, std::int32_t count);      // dd
   static AppState deleteLineDown(const AppState& app, std::int32_t count);  // dj
   static AppState deleteLineUp(const AppState& app, std::int32_t count);    // dk
-  static AppState moveCursorAfterDeletingLines(const AppState& app, LineGap buffer, std::int32_t start,
-                                               List<DrawMsg> msgs);
+  static AppState moveCursorAfterDeletingLines(const AppState& app, LineGap buffer, const SearchList::Edit& edit,
+                                               std::int32_t start, List<DrawMsg> msgs);
   static AppState finishDeleteLineUp(const AppState& app, const LineGap& buffer, std::int32_t start,
                                      std::int32_t end);
 
@@ -107,8 +111,8 @@ struct MakeNormalDelete {
   // that LF alone; an LF among the text's last two characters is never
   // joined. Nothing happens when the first join finds none.
   static AppState removeLineBreaks(const AppState& app, std::int32_t count);
-  static AppState helpRemoveLineBreaks(const AppState& app, LineGap buffer, std::int32_t cursorIdx,
-                                       std::int32_t count);
+  static AppState helpRemoveLineBreaks(const AppState& app, LineGap buffer, SearchList::Edit edit,
+                                       std::int32_t cursorIdx, std::int32_t count);
 
   // ---------------------------------------------------------------- text objects
   // No count changes these.

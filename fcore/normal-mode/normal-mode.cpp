@@ -83,8 +83,9 @@ AppState enterSearch(const AppState& app, std::int32_t caseSensitive) {
 
 // Indent and dedent finish as the deletions do: the match list follows the
 // new text.
-AppState finishLines(const AppState& app, const LineGap& buffer, std::int32_t cursorIdx) {
-  return NormalDelete::finishAfterDeletingBuffer(app, buffer, cursorIdx, {});
+AppState finishLines(const AppState& app, const LineGap& buffer, const SearchList::Edit& edit,
+                     std::int32_t cursorIdx) {
+  return NormalDelete::finishAfterDeletingBuffer(app, buffer, edit, cursorIdx, {});
 }
 
 // The step from the line that starts at `lineStart` to the next one: `end`
@@ -94,6 +95,7 @@ struct LineStep {
   LineGap buffer;
   std::int32_t end;
   std::optional<std::int32_t> next;
+  SearchList::Edit edit = {};  // what the step changed
 };
 
 LineStep nextLine(LineGap buffer, std::int32_t lineStart) {
@@ -122,7 +124,9 @@ LineStep dedentOne(const LineGap& buffer, std::int32_t index) {
   b = LineGap::goToIdx(b, lineStart);
   const std::int32_t spaces = std::min(checked::sub(Cursor::firstNonSpaceChr(b, lineStart), lineStart), 2);
   if (spaces >= 1) b = LineGap::delete_(b, lineStart, spaces);
-  return nextLine(std::move(b), lineStart);
+  LineStep step = nextLine(std::move(b), lineStart);
+  if (spaces >= 1) step.edit = {lineStart, spaces, 0};
+  return step;
 }
 
 }  // namespace
@@ -230,25 +234,30 @@ AppState appendChr(const AppState& app, const Bytes& pending, std::uint8_t key) 
 
 AppState indnetLine(const AppState& app, std::int32_t count) {
   LineGap buffer = app.buffer;
+  SearchList::Edit edit;
   std::int32_t index = app.cursorIdx;
   for (; count > 0; count = checked::dec(count)) {
     buffer = LineGap::goToIdx(buffer, index);
     const std::int32_t lineStart = Cursor::vi0(buffer, index);
+    edit = SearchList::Edit::then(edit, {lineStart, 0, indentUnit().size()}, app.buffer.textLength);
     LineStep step = nextLine(LineGap::insert(buffer, lineStart, indentUnit()), lineStart);
     buffer = std::move(step.buffer);
     if (!step.next) break;
     index = *step.next;
   }
-  return finishLines(app, buffer, app.cursorIdx);
+  return finishLines(app, buffer, edit, app.cursorIdx);
 }
 
 AppState dedentLine(const AppState& app, std::int32_t count) {
   LineStep step = dedentOne(app.buffer, app.cursorIdx);
+  SearchList::Edit edit = step.edit;
   // Only the cursor's own line can shorten under the cursor.
   const std::int32_t cursorIdx = std::min(app.cursorIdx, step.end);
-  for (count = checked::dec(count); count > 0 && step.next; count = checked::dec(count))
+  for (count = checked::dec(count); count > 0 && step.next; count = checked::dec(count)) {
     step = dedentOne(step.buffer, *step.next);
-  return finishLines(app, step.buffer, cursorIdx);
+    edit = SearchList::Edit::then(edit, step.edit, app.buffer.textLength);
+  }
+  return finishLines(app, step.buffer, edit, cursorIdx);
 }
 
 namespace LeftArrow {

@@ -307,6 +307,219 @@ MatchList ofRanges(const std::vector<MatchRange>& ranges) {
   return b.take();
 }
 
+namespace {
+
+// A new node from entries; every child given is retained, so the caller's
+// handles stay its own.
+MatchList leafOf(std::int32_t n, const std::int32_t* fs, const std::int32_t* ss) {
+  return N::adopt(N::make(false, n, fs, ss, nullptr));
+}
+MatchList branchOf(std::int32_t n, const std::int32_t* fs, MatchNode* const* cs) {
+  MatchNode* made = N::make(true, n, fs, nullptr, cs);
+  for (std::int32_t i = 0; i < n; ++i) N::retain(cs[i]);
+  return N::adopt(made);
+}
+MatchList share(const MatchNode* n) {
+  MatchNode* m = const_cast<MatchNode*>(n);  // nodes never change: sharing is reading
+  N::retain(m);
+  return N::adopt(m);
+}
+
+// A root with one child is that child: both have the same base.
+MatchList collapsed(MatchList root) {
+  while (N::isBranch(N::of(root)) && N::count(N::of(root)) == 1) root = share(N::child(N::of(root), 0));
+  return root;
+}
+
+std::int32_t height(const MatchNode* n) {
+  std::int32_t h = 1;
+  for (; N::isBranch(n); n = N::child(n, 0)) ++h;
+  return h;
+}
+
+MatchList cutBefore(const MatchNode* node, std::int32_t idx) {
+  const std::int32_t m = N::count(node);
+  std::int32_t i = firstAtOrAbove(node, idx);
+  if (i == -1) return share(node);
+  std::int32_t fs[nodeCapacity];
+  std::copy_n(N::finishes(node), m, fs);
+  if (!N::isBranch(node)) return i == 0 ? MatchList() : leafOf(i, fs, N::starts(node));
+  const std::int32_t shift = i > 0 ? N::finish(node, i - 1) : 0;
+  MatchList part = cutBefore(N::child(node, i), checked::sub(idx, shift));
+  MatchNode* cs[nodeCapacity];
+  std::copy_n(N::children(node), m, cs);
+  std::int32_t n = i;
+  if (!isEmpty(part)) {
+    cs[i] = N::of(part);
+    fs[i] = checked::add(shift, getFinishIdx(part));
+    n = i + 1;
+  }
+  return n == 0 ? MatchList() : branchOf(n, fs, cs);
+}
+
+// The part from idx of a node whose base is `base`, as a subtree on the
+// left edge of the result: base 0, positions moved by shift.
+MatchList cutFrom(const MatchNode* node, std::int32_t base, std::int32_t idx, std::int32_t shift) {
+  const std::int32_t m = N::count(node);
+  std::int32_t i = firstAtOrAbove(node, checked::sub(idx, base));
+  if (i == -1) return {};
+  std::int32_t fs[nodeCapacity];
+  const std::int32_t moved = checked::add(base, shift);
+  std::int32_t n = 0;
+  if (!N::isBranch(node)) {
+    std::int32_t ss[nodeCapacity];
+    for (std::int32_t j = i; j < m; ++j, ++n) {
+      fs[n] = checked::add(N::finishes(node)[j], moved);
+      ss[n] = checked::add(N::starts(node)[j], moved);
+    }
+    return leafOf(n, fs, ss);
+  }
+  MatchList part = cutFrom(N::child(node, i), childBase(node, base, i), idx, shift);
+  MatchNode* cs[nodeCapacity];
+  cs[n] = N::of(part);
+  fs[n++] = getFinishIdx(part);
+  for (std::int32_t j = i + 1; j < m; ++j, ++n) {
+    cs[n] = N::child(node, j);
+    fs[n] = checked::add(N::finish(node, j), moved);
+  }
+  return branchOf(n, fs, cs);
+}
+
+// The node with its left edge moved down by `by`: the edge's positions are
+// relative to base 0 and become relative to base `by`; the other children's
+// bases follow their left siblings' finishes and stay.
+MatchList rebased(const MatchNode* node, std::int32_t by) {
+  const std::int32_t m = N::count(node);
+  std::int32_t fs[nodeCapacity];
+  for (std::int32_t j = 0; j < m; ++j) fs[j] = checked::sub(N::finishes(node)[j], by);
+  if (!N::isBranch(node)) {
+    std::int32_t ss[nodeCapacity];
+    for (std::int32_t j = 0; j < m; ++j) ss[j] = checked::sub(N::starts(node)[j], by);
+    return leafOf(m, fs, ss);
+  }
+  MatchList first = rebased(N::child(node, 0), by);
+  MatchNode* cs[nodeCapacity];
+  std::copy_n(N::children(node), m, cs);
+  cs[0] = N::of(first);
+  return branchOf(m, fs, cs);
+}
+
+// Two trees of the same height: one root when their entries fit in one.
+MatchList joinLevel(const MatchList& a, const MatchList& b, std::int32_t last) {
+  const MatchNode* x = N::of(a);
+  const MatchNode* y = N::of(b);
+  const std::int32_t na = N::count(x), nb = N::count(y);
+  std::int32_t fs[nodeCapacity];
+  if (na + nb > nodeCapacity) {
+    MatchList moved = rebased(y, last);
+    fs[0] = last;
+    fs[1] = getFinishIdx(b);
+    MatchNode* cs[2] = {N::of(a), N::of(moved)};
+    return branchOf(2, fs, cs);
+  }
+  std::copy_n(N::finishes(x), na, fs);
+  std::copy_n(N::finishes(y), nb, fs + na);
+  if (!N::isBranch(x)) {
+    std::int32_t ss[nodeCapacity];
+    std::copy_n(N::starts(x), na, ss);
+    std::copy_n(N::starts(y), nb, ss + na);
+    return leafOf(na + nb, fs, ss);
+  }
+  MatchList first = rebased(N::child(y, 0), last);
+  MatchNode* cs[nodeCapacity];
+  std::copy_n(N::children(x), na, cs);
+  std::copy_n(N::children(y), nb, cs + na);
+  cs[na] = N::of(first);
+  return branchOf(na + nb, fs, cs);
+}
+
+// b, of height h, as the last entry of the node of height h + 1 on a's right
+// edge; a node that is full gets a new right sibling instead.
+MatchList attachRight(const MatchList& a, const MatchList& b, std::int32_t steps, std::int32_t last) {
+  struct Step {
+    const MatchNode* node;
+    std::int32_t base;
+  };
+  Step path[maxHeight + 1];
+  const MatchNode* node = N::of(a);
+  std::int32_t base = 0;
+  for (std::int32_t k = 0; k <= steps; ++k) {
+    checked::index(k, maxHeight + 1);
+    path[k] = {node, base};
+    if (k == steps) break;
+    std::int32_t j = N::count(node) - 1;
+    base = childBase(node, base, j);
+    node = N::child(node, j);
+  }
+  const std::int32_t end = getFinishIdx(b);  // b's last finish, absolute
+  MatchList carried = rebased(N::of(b), last);
+  bool spilled = true;  // carried is a new entry, not a rewritten last child
+  for (std::int32_t k = steps; k >= 0; --k) {
+    const MatchNode* n = path[k].node;
+    const std::int32_t m = N::count(n);
+    std::int32_t fs[nodeCapacity];
+    MatchNode* cs[nodeCapacity];
+    std::copy_n(N::finishes(n), m, fs);
+    std::copy_n(N::children(n), m, cs);
+    const std::int32_t rel = checked::sub(end, path[k].base);
+    if (!spilled) {
+      fs[m - 1] = rel;
+      cs[m - 1] = N::of(carried);
+      carried = branchOf(m, fs, cs);
+    } else if (m < nodeCapacity) {
+      fs[m] = rel;
+      cs[m] = N::of(carried);
+      carried = branchOf(m + 1, fs, cs);
+      spilled = false;
+    } else {
+      // The new sibling starts behind the full node: its base is a's end.
+      std::int32_t f = checked::sub(end, last);
+      MatchNode* c = N::of(carried);
+      carried = branchOf(1, &f, &c);
+    }
+  }
+  if (!spilled) return carried;
+  std::int32_t fs[2] = {last, end};
+  MatchNode* cs[2] = {N::of(a), N::of(carried)};
+  return branchOf(2, fs, cs);
+}
+
+// The most levels concat lets a tree reach before it is built afresh.
+constexpr std::int32_t maxJoinedHeight = maxHeight - 2;
+
+}  // namespace
+
+MatchList before(const MatchList& list, std::int32_t idx) {
+  if (isEmpty(list)) return list;
+  return collapsed(cutBefore(N::of(list), idx));
+}
+
+MatchList from(const MatchList& list, std::int32_t idx, std::int32_t shift) {
+  if (isEmpty(list)) return list;
+  return collapsed(cutFrom(N::of(list), 0, idx, shift));
+}
+
+MatchList concat(const MatchList& a, const MatchList& b) {
+  if (isEmpty(a)) return b;
+  if (isEmpty(b)) return a;
+  const std::int32_t last = getFinishIdx(a);
+  const std::int32_t ha = height(N::of(a)), hb = height(N::of(b));
+  MatchList joined;
+  if (ha > hb) {
+    joined = attachRight(a, b, ha - hb - 1, last);
+  } else {
+    // a lifted to b's height by roots of one child, then the roots joined.
+    MatchList lifted = a;
+    for (std::int32_t h = ha; h < hb; ++h) {
+      MatchNode* c = N::of(lifted);
+      lifted = branchOf(1, &last, &c);
+    }
+    joined = joinLevel(lifted, b, last);
+  }
+  if (height(N::of(joined)) <= maxJoinedHeight) return joined;
+  return ofRanges(toVector(joined));
+}
+
 std::int32_t getFinishIdx(const MatchList& node) {
   const MatchNode* n = N::of(node);
   return N::finish(n, checked::dec(N::count(n)));

@@ -153,6 +153,17 @@ class Builder {
 // The list of the ranges, built in one pass. Same preconditions as append.
 MatchList ofRanges(const std::vector<MatchRange>& ranges);
 
+// The ranges whose finish lies below idx. Shares every node off the path to
+// idx, so it costs the tree's height.
+MatchList before(const MatchList& list, std::int32_t idx);
+// The ranges whose finish is at least idx, each moved by shift (which keeps
+// them at or above 0). Positions below a node are relative to it, so only
+// the path to idx is rewritten.
+MatchList from(const MatchList& list, std::int32_t idx, std::int32_t shift);
+// The ranges of a followed by those of b; b's first start lies above a's
+// last finish. Rewrites the paths along the seam.
+MatchList concat(const MatchList& a, const MatchList& b);
+
 // The node's last finish, relative to its base.
 std::int32_t getFinishIdx(const MatchList& node);
 // The first range of a non-empty list.

@@ -24,11 +24,117 @@
 
 namespace quirn {
 
+namespace {
+
+// How far attempts can read: the most transitions on a path from state 0,
+// and the most of them on LF; -1 where a cycle makes that unbounded (any
+// cycle for the first, one through an LF for the second). The strongly
+// connected components come out of Tarjan's walk, run as a loop, successors
+// first, so each one's longest paths are known when it closes.
+struct Reach {
+  std::int32_t steps;
+  std::int32_t lineFeeds;
+};
+
+Reach reachOf(const std::vector<SearchDfa::Row>& rows) {
+  const std::size_t n = rows.size();
+  // Each state's targets, a run of bytes with the same target taken once;
+  // `lf` marks the edge that LF takes.
+  struct Edge {
+    std::int32_t to;
+    bool lf;
+  };
+  std::vector<Edge> edges;
+  std::vector<std::size_t> first(n + 1, 0);
+  for (std::size_t q = 0; q < n; ++q) {
+    first[q] = edges.size();
+    for (std::size_t c = 0; c < 256; ++c) {
+      const std::int32_t t = rows[q][c];
+      if (t < 0) continue;
+      if (c == '\n' || edges.size() == first[q] || edges.back().to != t || edges.back().lf) {
+        edges.push_back({t, c == '\n'});
+      }
+    }
+  }
+  first[n] = edges.size();
+
+  constexpr std::int32_t unseen = -1, unbounded = -1;
+  std::vector<std::int32_t> order(n, unseen), low(n, 0), component(n, -1), stack;
+  std::vector<std::uint8_t> onStack(n, 0);
+  std::vector<Reach> best;  // per component
+  struct Frame {
+    std::int32_t state;
+    std::size_t edge;
+  };
+  std::vector<Frame> walk{{0, first[0]}};
+  std::int32_t counter = 0;
+  order[0] = low[0] = counter++;
+  stack.push_back(0);
+  onStack[0] = 1;
+  auto longer = [](std::int32_t known, std::int32_t via, std::int32_t step) {
+    return known == unbounded || via == unbounded ? unbounded : std::max(known, checked::add(via, step));
+  };
+  while (!walk.empty()) {
+    Frame& f = walk.back();
+    const std::int32_t state = f.state;
+    const std::size_t v = static_cast<std::size_t>(state);
+    if (f.edge < first[v + 1]) {
+      const std::size_t w = static_cast<std::size_t>(edges[f.edge++].to);
+      if (order[w] == unseen) {
+        order[w] = low[w] = counter++;
+        stack.push_back(static_cast<std::int32_t>(w));
+        onStack[w] = 1;
+        walk.push_back({static_cast<std::int32_t>(w), first[w]});
+      } else if (onStack[w]) {
+        low[v] = std::min(low[v], order[w]);
+      }
+      continue;
+    }
+    walk.pop_back();
+    if (!walk.empty()) {
+      const std::size_t u = static_cast<std::size_t>(walk.back().state);
+      low[u] = std::min(low[u], low[v]);
+    }
+    if (low[v] != order[v]) continue;
+    // v closes a component: its members are on the stack down to v.
+    const std::int32_t id = static_cast<std::int32_t>(best.size());
+    std::size_t bottom = stack.size();
+    do {
+      --bottom;
+      component[static_cast<std::size_t>(stack[bottom])] = id;
+      onStack[static_cast<std::size_t>(stack[bottom])] = 0;
+    } while (stack[bottom] != state);
+    Reach r{0, 0};
+    for (std::size_t k = bottom; k < stack.size(); ++k) {
+      const std::size_t q = static_cast<std::size_t>(stack[k]);
+      for (std::size_t e = first[q]; e < first[q + 1]; ++e) {
+        const std::int32_t to = component[static_cast<std::size_t>(edges[e].to)];
+        if (to == id) {
+          r.steps = unbounded;
+          if (edges[e].lf) r.lineFeeds = unbounded;
+          continue;
+        }
+        const Reach& next = best[static_cast<std::size_t>(to)];
+        r.steps = longer(r.steps, next.steps, 1);
+        r.lineFeeds = longer(r.lineFeeds, next.lineFeeds, edges[e].lf ? 1 : 0);
+      }
+    }
+    best.push_back(r);
+    stack.resize(bottom);
+  }
+  return best.back();
+}
+
+}  // namespace
+
 SearchDfa SearchDfa::ofRows(std::vector<Row> rows) {
   if (rows.empty()) return empty();
   auto t = std::make_shared<Table>();
   t->accepting.reserve(rows.size());
   for (const Row& r : rows) t->accepting.push_back(r[0] != -1 ? 1 : 0);
+  const Reach reach = reachOf(rows);
+  t->maxSteps = reach.steps;
+  t->maxLineFeeds = reach.lineFeeds;
   t->rows = std::move(rows);
   SearchDfa d;
   d.table = std::move(t);

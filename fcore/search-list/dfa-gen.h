@@ -24,6 +24,11 @@ struct SearchDfa {
   struct Table {
     std::vector<Row> rows;
     std::vector<std::uint8_t> accepting;  // per state: row[0] != -1
+    // How far an attempt can read, from the automaton's shape: the most
+    // transitions it can take (-1: a cycle makes it unbounded), and the most
+    // of them on LF (-1: some cycle takes an LF).
+    std::int32_t maxSteps = -1;
+    std::int32_t maxLineFeeds = -1;
   };
   std::shared_ptr<const Table> table;  // null: the empty automaton
 

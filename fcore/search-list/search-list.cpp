@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,14 +61,15 @@ class Scan {
  public:
   // Reads [from, end): `from` lies at or right of the editing point.
   Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track)
-      : moved_(buffer), end_(end), rows_(SearchDfa::rows(dfa)), accepting_(dfa.table->accepting), track_(track) {
-    std::int32_t at = buffer.idx;
-    for (const Bytes& p : buffer.rightStrings) {
-      if (at >= end_) break;
-      std::int32_t next = checked::add(at, p.size());
-      if (p.size() > 0 && next > from) pieces_.push_back({at, p.size(), p.data()});
-      at = next;
-    }
+      : moved_(buffer),
+        end_(end),
+        rows_(SearchDfa::rows(dfa)),
+        accepting_(dfa.table->accepting),
+        track_(track),
+        rest_(buffer.rightStrings),
+        nextPiece_(rest_.begin()),
+        from_(from),
+        nextStart_(buffer.idx) {
     window();
     planSkips();
     // Room for the states of one attempt across the scanned text.
@@ -75,13 +78,27 @@ class Scan {
     trail_.assign(static_cast<std::size_t>(trailSize_), -1);
   }
 
-  // The scan loop; `start` is where the first attempt begins.
-  MatchList run(std::int32_t start) {
+  // The scan loop; `start` is where the first attempt begins. With a
+  // `sync`, every attempt start from its first `pause` on is offered to it,
+  // and the scan stops at the first one it takes (syncedAt()).
+  template <class Sync = std::nullptr_t>
+  MatchList run(std::int32_t start, Sync* sync = nullptr) {
     PersistentVector::Builder found;
     std::int32_t s = start;
+    if constexpr (!std::is_same_v<Sync, std::nullptr_t>) pause_ = sync->pause;
     for (;;) {
+      if constexpr (!std::is_same_v<Sync, std::nullptr_t>) {
+        if (s >= pause_ && s < end_) {
+          if (sync->takes(s, *this)) {
+            syncedAt_ = s;
+            break;
+          }
+          pause_ = sync->pause;
+        }
+      }
       s = nextCandidate(s);
       if (s >= end_) break;
+      if (s >= pause_) continue;  // an attempt start to offer first
       std::int32_t lastFinal = -1;
       bool reachedEnd = false;
       std::int32_t f = attempt(s, lastFinal, reachedEnd);
@@ -101,13 +118,46 @@ class Scan {
   }
 
   const LineGap& buffer() const { return moved_; }
+  // Where a sync took over; -1 when the scan ran to its end.
+  std::int32_t syncedAt() const { return syncedAt_; }
+
+  // Whether [i, end) holds at least n LFs.
+  bool hasLineFeeds(std::int32_t i, std::int32_t n) {
+    while (i < end_) {
+      const Piece& p = piece(locate(i));
+      const std::uint8_t* d = p.data;
+      std::int32_t off = i - p.start, to = std::min(end_, p.start + p.size) - p.start;
+      while (off < to) {
+        const void* hit = std::memchr(d + off, '\n', static_cast<std::size_t>(to - off));
+        if (!hit) break;
+        if (--n <= 0) return true;
+        off = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) + 1;
+      }
+      i = p.start + to;
+    }
+    return n <= 0;
+  }
 
  private:
   // The piece holding index i (i below end_).
   std::size_t locate(std::int32_t i) {
     while (piece_ > 0 && pieces_[piece_].start > i) --piece_;
-    while (pieces_[piece_].start + pieces_[piece_].size <= i) ++piece_;
+    while (piece(piece_).start + pieces_[piece_].size <= i) ++piece_;
     return piece_;
+  }
+
+  // Piece k of the scanned text. The pieces are taken from the buffer's
+  // list as the scan reaches them, so a scan that stops early never walks
+  // the rest of the text.
+  const Piece& piece(std::size_t k) {
+    while (pieces_.size() <= k) {
+      const Bytes& p = *nextPiece_;
+      ++nextPiece_;
+      std::int32_t at = nextStart_;
+      nextStart_ = checked::add(at, p.size());
+      if (p.size() > 0 && nextStart_ > from_) pieces_.push_back({at, p.size(), p.data()});
+    }
+    return pieces_[k];
   }
 
   void planSkips() {
@@ -236,12 +286,14 @@ class Scan {
   std::int32_t nextCandidate(std::int32_t s) {
     if (anyStarts_) return s;
     const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
-    while (s < end_) {
+    // A pause ends the skip: its start is offered to the sync first.
+    const std::int32_t stop = std::min(end_, pause_);
+    while (s < stop) {
       // Skipped attempts must not read outside the buffer's current piece.
       if (track_ && s > high_) touch(s);
       const std::size_t k = locate(s);
       const Piece& p = pieces_[k];
-      std::int32_t limit = std::min(end_, p.start + p.size);
+      std::int32_t limit = std::min(stop, p.start + p.size);
       if (track_) limit = std::min(limit, checked::inc(high_));
       const std::uint8_t* d = p.data;
       std::int32_t off = s - p.start, to = limit - p.start;
@@ -275,7 +327,7 @@ class Scan {
       }
       s = p.start + to;
     }
-    return end_;
+    return s < end_ ? stop : end_;
   }
 
   // Restarts whose first byte leads to the state the trail holds there go on
@@ -441,7 +493,7 @@ class Scan {
     const std::int32_t mask = trailSize_ - 1;
     std::size_t k = locate(s);
     for (;;) {
-      const Piece& p = pieces_[k];
+      const Piece& p = piece(k);
       std::int32_t pieceEnd = std::min(end_, p.start + p.size);
       while (pos < pieceEnd) {
         const std::uint8_t* q = p.data + (pos - p.start);
@@ -555,8 +607,15 @@ class Scan {
   const std::vector<SearchDfa::Row>& rows_;
   const std::vector<std::uint8_t>& accepting_;
   bool track_;
+  // Taken as the scan reaches them: no reference to a piece is held across
+  // a call that may take more (piece(), locate()).
   std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
+  List<Bytes> rest_;  // the pieces from the editing point on
+  List<Bytes>::const_iterator nextPiece_;
+  std::int32_t from_, nextStart_;
+  std::int32_t pause_ = std::numeric_limits<std::int32_t>::max();
+  std::int32_t syncedAt_ = -1;
   std::int32_t low_ = 0, high_ = 0;
 
   bool startable_[256];
@@ -607,6 +666,74 @@ std::int32_t windowEnd(const LineGap& buffer, std::int32_t from, std::int32_t fi
   return finishIdx < buffer.textLength ? std::max(checked::inc(finishIdx), from) : buffer.textLength;
 }
 
+// The index of the n-th LF before c (n >= 1); -1 when there are fewer.
+std::int32_t lineFeedBefore(const LineGap& buffer, std::int32_t c, std::int32_t n) {
+  const LineGap b = LineGap::goToIdx(buffer, c);
+  struct Part {
+    std::int32_t start;
+    std::int32_t size;
+    const std::uint8_t* data;
+  };
+  // The pieces between the editing point and c, then those before it.
+  std::vector<Part> right;
+  std::int32_t at = b.idx;
+  for (const Bytes& p : b.rightStrings) {
+    if (at >= c) break;
+    right.push_back({at, std::min(p.size(), c - at), p.data()});
+    at = checked::add(at, p.size());
+  }
+  auto inside = [&](const Part& p) {
+    for (std::int32_t to = std::min(p.size, c - p.start); to > 0;) {
+      const void* hit = memrchr(p.data, '\n', static_cast<std::size_t>(to));
+      if (!hit) break;
+      to = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - p.data);
+      if (--n == 0) return p.start + to;
+    }
+    return -1;
+  };
+  for (auto p = right.rbegin(); p != right.rend(); ++p) {
+    if (std::int32_t found = inside(*p); found >= 0) return found;
+  }
+  at = b.idx;
+  for (const Bytes& p : b.leftStrings) {
+    at = checked::sub(at, p.size());
+    if (std::int32_t found = inside({at, p.size(), p.data()}); found >= 0) return found;
+  }
+  return -1;
+}
+
+// Offered every attempt start p of the new scan from the end of the change
+// on: it takes p when the old scan made an attempt at p - delta, from where
+// both scans read the same bytes and go on alike.
+struct OldScan {
+  const MatchList& old;
+  const SearchDfa::Table& table;
+  std::int32_t delta;
+  std::int32_t newEnd;
+  std::int32_t pause;  // the first start worth offering
+
+  bool takes(std::int32_t p, Scan& scan) {
+    // The old scan attempted everywhere before its stop, which an attempt
+    // that ran to the end without a match makes; one that started at
+    // p - delta would read as much as one from p: far enough from the end
+    // it dies before it.
+    const bool beforeStop = table.maxSteps >= 0 ? std::int64_t{p} + table.maxSteps < newEnd
+                                                : scan.hasLineFeeds(p, checked::inc(table.maxLineFeeds));
+    if (!beforeStop) {
+      pause = std::numeric_limits<std::int32_t>::max();
+      return false;
+    }
+    const std::int32_t q = checked::sub(p, delta);
+    // Inside an old match no attempt started: the next chance is behind it.
+    const MatchRange m = PersistentVector::helpNextMatch(old, q);
+    if (m.start >= 0 && m.start < q) {
+      pause = checked::add(checked::inc(m.finish), delta);
+      return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 Built build(const LineGap& buffer, const SearchDfa& dfa) {
@@ -631,6 +758,50 @@ MatchList buildRange(const LineGap& buffer, std::int32_t startIdx, std::int32_t 
   LineGap from = LineGap::goToIdx(buffer, startIdx);
   Scan scan(from, startIdx, windowEnd(from, startIdx, finishIdx), dfa, false);
   return scan.run(startIdx);
+}
+
+Edit Edit::then(const Edit& first, const Edit& second, std::int32_t lengthBefore) {
+  auto none = [](const Edit& e) { return e.oldLength == 0 && e.newLength == 0; };
+  if (none(first)) return second;
+  if (none(second)) return first;
+  // The text before the earlier start and after the earlier end is untouched.
+  const std::int32_t between = checked::add(checked::sub(lengthBefore, first.oldLength), first.newLength);
+  const std::int32_t after = checked::add(checked::sub(between, second.oldLength), second.newLength);
+  const std::int32_t prefix = std::min(first.start, second.start);
+  const std::int32_t suffix = std::min(checked::sub(lengthBefore, checked::add(first.start, first.oldLength)),
+                                       checked::sub(between, checked::add(second.start, second.oldLength)));
+  return {prefix, lengthBefore - prefix - suffix, after - prefix - suffix};
+}
+
+Built rebuild(const MatchList& old, const LineGap& buffer, const SearchDfa& dfa, const Edit& edit) {
+  const std::int32_t c = edit.start, oldLength = edit.oldLength, newLength = edit.newLength;
+  if (c < 0 || oldLength < 0 || newLength < 0 || checked::add(c, newLength) > buffer.textLength) checked::subscript();
+  if (SearchDfa::isEmpty(dfa)) return {PersistentVector::empty(), buffer};
+  const SearchDfa::Table& table = *dfa.table;
+  // Attempts that start before `bound` cannot read as far as c: they, and
+  // the matches they made, are the same in both texts.
+  std::int32_t bound;
+  if (table.maxSteps >= 0) {
+    bound = std::max(c - table.maxSteps, 0);
+  } else if (table.maxLineFeeds >= 0) {
+    bound = checked::inc(lineFeedBefore(buffer, c, checked::inc(table.maxLineFeeds)));
+  } else {
+    return build(buffer, dfa);
+  }
+  // A match across the bound came from an attempt before it.
+  const MatchRange across = PersistentVector::helpNextMatch(old, bound);
+  const std::int32_t restart = across.start >= 0 && across.start < bound ? checked::inc(across.finish) : bound;
+  const std::int32_t delta = checked::sub(newLength, oldLength);
+
+  LineGap b = LineGap::goToIdx(buffer, restart);
+  Scan scan(b, restart, b.textLength, dfa, false);
+  OldScan sync{old, table, delta, b.textLength, checked::add(c, newLength)};
+  MatchList fresh = scan.run(restart, &sync);
+  MatchList list = PersistentVector::concat(PersistentVector::before(old, restart), fresh);
+  if (scan.syncedAt() >= 0) {
+    list = PersistentVector::concat(list, PersistentVector::from(old, checked::sub(scan.syncedAt(), delta), delta));
+  }
+  return {std::move(list), std::move(b)};
 }
 
 }  // namespace quirn::SearchList

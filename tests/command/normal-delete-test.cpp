@@ -210,5 +210,46 @@ TEST(NormalDelete, CountOverflow) {
   EXPECT_EQ(text(typeKeys(at("abc\n", 0), "2147483647x")), "\n");
 }
 
+// With a confirmed search, the match list after every change of the text is
+// the fresh scan of the new text: every delete operator, "J", ">" and "<",
+// with counts, on texts in several layouts, for patterns whose attempts read
+// a few bytes, a few lines, or up to the end of the text (where an attempt
+// that finds nothing stops the scan).
+TEST(NormalDelete, MatchListFollowsEveryChange) {
+  const std::string patterns[] = {"a",          "ab",         "a b",       "[ab]+",     "a[^\n]*b", "(a|b)*abb",
+                                  "b\n",        "a.*b",       "\n\n",      " +",        "ab*c",     "[ab]+\n",
+                                  "(a\n)*b",    "b[^x]*\na", "[a-z]+ing", "(ab|\n)+x"};
+  const std::vector<std::string> commands = {
+      "x",   "3x",  "dh",  "D",   "dw",  "2dw", "dW",  "de",  "dE",  "db",  "dB",  "dge", "dgE", "d0",  "d^",
+      "d$",  "dd",  "2dd", "dj",  "dk",  "dG",  "dgg", "dfa", "dtb", "dFa", "dTb", "dn",  "dN",  "diw", "daw",
+      "diW", "daW", "di(", "da(", "di{", "J",   "3J",  ">",   "3>",  "<",   "2<",  "w",   "j",   "k",   "G",
+      "gg",  "l",   "5l",  "n"};
+  std::mt19937 rng(5);
+  const std::string pieces[] = {"a", "b", "ab", " ", "\n", "ing", "(", ")", "{a}", "x", "\r\n", "  ", "c"};
+  for (int round = 0; round < 8; ++round) {
+    std::string t;
+    const std::size_t n = 20 + rng() % 80;
+    while (t.size() < n) t += pieces[rng() % std::size(pieces)];
+    t += "\n";
+    for (const std::string& pattern : patterns) {
+      const std::vector<LineGap> all = test::layouts(t, static_cast<std::int32_t>(rng() % t.size()), rng());
+      for (std::size_t k : {std::size_t{0}, 1 + rng() % (all.size() - 1)}) {
+        AppState app = test::over(at(t, static_cast<std::int32_t>(rng() % (t.size() - 1))), all[k]);
+        app = test::send(typeKeys(app, "/" + pattern), InputMsg::ENTER());
+        ASSERT_FALSE(SearchDfa::isEmpty(app.dfa)) << pattern;
+        std::string keys;
+        for (int step = 0; step < 25; ++step) {
+          const std::string& command = commands[rng() % commands.size()];
+          keys += command + " ";
+          app = typeKeys(app, command);
+          ASSERT_EQ(PersistentVector::toVector(app.searchList),
+                    PersistentVector::toVector(SearchList::build(app.buffer, app.dfa).list))
+              << pattern << " after " << keys << "on " << shown(t) << " in " << test::layout(all[k]);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quirn

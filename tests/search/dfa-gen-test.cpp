@@ -340,5 +340,36 @@ TEST(MakeDfaGen, CopiesShareTheRows) {
   EXPECT_TRUE(SearchDfa::rows(SearchDfa::empty()).empty());
 }
 
+// How far an attempt can read, from the automaton's shape: every transition
+// counts, the end marker's after a match too (a NUL in the text takes it).
+TEST(SearchDfa, ReachOfAttempts) {
+  struct Case {
+    std::string pattern;
+    std::int32_t steps, lineFeeds;
+  };
+  const Case cases[] = {
+      {"a", 2, 0},           {"a|bc", 3, 0},         {"a\nb", 4, 1},       {"a?\n?\n", 4, 2},
+      {"[a-z]+ing", -1, 0},  {"a[^\n]*b", -1, 0},    {"[ab]+\n", -1, 1},   {"x*\ny*\nz", -1, 2},
+      {"a.*b", -1, -1},      {"(a\n)*b", -1, -1},    {"(\n|a)+", -1, -1},
+  };
+  for (const Case& c : cases) {
+    const SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
+    ASSERT_FALSE(SearchDfa::isEmpty(dfa)) << c.pattern;
+    EXPECT_EQ(dfa.table->maxSteps, c.steps) << c.pattern;
+    EXPECT_EQ(dfa.table->maxLineFeeds, c.lineFeeds) << c.pattern;
+  }
+  // A table given whole: 0 -a-> 1 -LF-> 2 -b-> 1, a cycle through an LF.
+  std::vector<SearchDfa::Row> rows(3);
+  for (SearchDfa::Row& r : rows) r.fill(-1);
+  rows[0]['a'] = 1;
+  rows[1]['\n'] = 2;
+  rows[2]['b'] = 1;
+  const SearchDfa looped = SearchDfa::ofRows(rows);
+  EXPECT_EQ(looped.table->maxSteps, -1);
+  EXPECT_EQ(looped.table->maxLineFeeds, -1);
+  rows[2]['b'] = -1;
+  EXPECT_EQ(SearchDfa::ofRows(rows).table->maxSteps, 2);
+}
+
 }  // namespace
 }  // namespace quirn

@@ -247,5 +247,84 @@ TEST(PersistentVector, QueriesAgreeWithTheRangeVector) {
   }
 }
 
+// Edits as the search makes them: keep the ranges before one index, add new
+// ones, and move the ranges from another index on behind them. The list is
+// cut and joined over and over, so its seams pile up; every step is checked
+// against the range vector, and the queries on the final shapes too.
+// Where a tree's stored finishes disagree with its children's own: "" when
+// nowhere.
+std::string shapeError(const MatchList& n, std::int32_t base = 0) {
+  if (n.kind() == Kind::LEAF) return "";
+  for (std::int32_t j = 0; j < n.finishes().size(); ++j) {
+    const std::int32_t childBase = j == 0 ? base : base + n.finishes().at(j - 1);
+    const MatchList c = n.child(j);
+    if (c.finishes().size() == 0) return "empty child";
+    if (childBase + PV::getFinishIdx(c) != base + n.finishes().at(j)) return "finish of child " + std::to_string(j);
+    if (std::string e = shapeError(c, childBase); !e.empty()) return e;
+  }
+  return "";
+}
+
+TEST(PersistentVector, CutShiftAndJoinAgreeWithTheRangeVector) {
+  std::mt19937 rng(21);
+  for (std::int32_t start : {0, 5, 40, 3000}) {
+    std::vector<MatchRange> model;
+    for (std::int32_t k = 0; k < start; ++k) model.push_back({3 * k, 3 * k + static_cast<std::int32_t>(rng() % 2)});
+    MatchList l = PV::ofRanges(model);
+    for (int step = 0; step < 300; ++step) {
+      const std::int32_t end = model.empty() ? 0 : model.back().finish + 1;
+      std::int32_t r = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(end + 2));
+      std::int32_t q = r + static_cast<std::int32_t>(rng() % 40);
+      // Ranges that start from r up to q are replaced by a few new ones.
+      std::vector<MatchRange> kept, fresh, moved;
+      for (const MatchRange& m : model) {
+        if (m.finish < r) kept.push_back(m);
+      }
+      std::int32_t at = r;
+      const std::int32_t added = static_cast<std::int32_t>(rng() % 4);
+      for (std::int32_t k = 0; k < added; ++k, at += 3) fresh.push_back({at, at + 1});
+      std::int32_t from = std::max(q, at);
+      // Never from inside a range: the search cuts only between its attempts.
+      for (const MatchRange& m : model) {
+        if (m.start < from && from <= m.finish) from = m.finish + 1;
+      }
+      const std::int32_t shift = at + static_cast<std::int32_t>(rng() % 5) - from;
+      for (const MatchRange& m : model) {
+        if (m.start >= from) moved.push_back({m.start + shift, m.finish + shift});
+      }
+      MatchList a = PV::before(l, r), b = PV::from(l, from, shift);
+      ASSERT_EQ(shapeError(a), "") << step;
+      ASSERT_EQ(shapeError(b), "") << step;
+      ASSERT_EQ(PV::toVector(a), kept) << step;
+      ASSERT_EQ(PV::toVector(b), moved) << step;
+      MatchList joined = PV::concat(PV::concat(a, PV::ofRanges(fresh)), b);
+      if (rng() % 3 == 0) {
+        // Appends go on from a joined tree.
+        const std::int32_t after = joined.finishes().size() ? PV::getLast(joined, 0).finish + 2 : 0;
+        joined = PV::append(joined, after, after + 1);
+        moved.push_back({after, after + 1});
+      }
+      model = kept;
+      model.insert(model.end(), fresh.begin(), fresh.end());
+      model.insert(model.end(), moved.begin(), moved.end());
+      ASSERT_EQ(shapeError(joined), "") << step << " " << dump(a) << " + " << dump(b);
+      ASSERT_EQ(PV::toVector(joined), model) << step;
+      ASSERT_EQ(PV::size(joined), static_cast<std::int32_t>(model.size()));
+      l = joined;
+    }
+    // The queries read the joined tree as they read a built one.
+    MatchList built = PV::ofRanges(model);
+    const std::int32_t end = model.empty() ? 0 : model.back().finish + 2;
+    for (std::int32_t cursor = -1; cursor <= end; ++cursor) {
+      ASSERT_EQ(PV::isInRange(l, cursor), PV::isInRange(built, cursor)) << cursor;
+      ASSERT_EQ(PV::helpNextMatch(l, cursor), PV::helpNextMatch(built, cursor)) << cursor;
+      ASSERT_EQ(PV::helpPrevMatch(l, 0, cursor), PV::helpPrevMatch(built, 0, cursor)) << cursor;
+      const std::int32_t count = 1 + static_cast<std::int32_t>(rng() % 40);
+      ASSERT_EQ(PV::nextMatch(l, cursor, count), PV::nextMatch(built, cursor, count)) << cursor;
+      ASSERT_EQ(PV::prevMatch(l, cursor, count), PV::prevMatch(built, cursor, count)) << cursor;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quirn

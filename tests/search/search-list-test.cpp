@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/base/failure.h"
 #include "support/buffers.h"
 #include "support/stepwise-scan.h"
 
@@ -354,6 +355,66 @@ TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
       }
     }
   }
+}
+
+// A list kept up to date through a chain of edits is the list of the new
+// text, whatever the pattern's reach: bounded in bytes, in lines, or not at
+// all, with attempts that run to the end of the text and stop the scan.
+TEST(SearchList, RebuildAfterEditsIsTheFullScan) {
+  const std::string patterns[] = {"a\nb", "bab", "ab|ba", "a|aab", "\n", "a[^\n]*b", "ab*c", "(a|b)*abb",
+                                  "[ab]+\n", "[ab]*\nb", "b.*a", "(a\n)*b", "[^c]*c", "b\naa", "a(b|\n)?a"};
+  std::mt19937 rng(17);
+  // Now and then a c, or a NUL: the accepting states' transition on the end
+  // marker is a real one in the scan.
+  const char alphabet[] = {'a', 'a', 'b', '\n', 'b', 'c', '\0'};
+  auto randomText = [&](std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += alphabet[rng() % (rng() % 4 == 0 ? 7 : 5)];
+    return t;
+  };
+  for (int round = 0; round < 16; ++round) {
+    const std::string start = randomText(rng() % 200);
+    for (const std::string& p : patterns) {
+      SearchDfa dfa = CaseSensitiveDfa::fromString(p);
+      ASSERT_FALSE(SearchDfa::isEmpty(dfa)) << p;
+      const std::int32_t point = static_cast<std::int32_t>(rng() % (start.size() + 1));
+      for (const LineGap& layoutBuffer : layouts(start, point, static_cast<std::uint32_t>(round))) {
+        LineGap b = layoutBuffer;
+        MatchList list = SearchList::build(b, dfa).list;
+        // One change, or two told as the one that covers both.
+        auto change = [&](LineGap& text) {
+          const std::int32_t n = text.textLength;
+          const std::int32_t c = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(n + 1));
+          const std::int32_t oldLength = std::min(static_cast<std::int32_t>(rng() % 6), n - c);
+          const std::string added = randomText(rng() % 4);
+          text = LineGap::delete_(LineGap::goToIdx(text, c + oldLength), c, oldLength);
+          if (!added.empty()) text = LineGap::insert(LineGap::goToIdx(text, c), c, B(added));
+          return SearchList::Edit{c, oldLength, static_cast<std::int32_t>(added.size())};
+        };
+        for (int edit = 0; edit < 6; ++edit) {
+          const std::string before = test::text(b);
+          SearchList::Edit e = change(b);
+          if (edit % 2) e = SearchList::Edit::then(e, change(b), static_cast<std::int32_t>(before.size()));
+          SearchList::Built got = SearchList::rebuild(list, b, dfa, e);
+          ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(PersistentVector::toVector(SearchList::build(b, dfa).list)))
+              << p << " after [" << e.start << ", +" << e.oldLength << ") -> +" << e.newLength << " in " << layout(b)
+              << " from " << before;
+          ASSERT_EQ(test::text(got.buffer), test::text(b));
+          list = got.list;
+          b = got.buffer;
+        }
+      }
+    }
+  }
+}
+
+TEST(SearchList, RebuildChecksItsRange) {
+  SearchDfa dfa = CaseSensitiveDfa::fromString("a");
+  LineGap b = LineGap::fromString(B("aaa"));
+  MatchList list = SearchList::build(b, dfa).list;
+  EXPECT_THROW(SearchList::rebuild(list, b, dfa, {2, 0, 2}), Failure);
+  EXPECT_THROW(SearchList::rebuild(list, b, dfa, {-1, 0, 0}), Failure);
+  EXPECT_EQ(PersistentVector::size(SearchList::rebuild(list, b, SearchDfa::empty(), {0, 3, 3}).list), 0);
 }
 
 }  // namespace

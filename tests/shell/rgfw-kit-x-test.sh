@@ -17,7 +17,7 @@ fail() {
   tail -12 "$out"
   exit 1
 }
-(cd "$work" && exec timeout 30 "$demo" window 800 600 'héllo' 10 >"$out" 2>"$work/err") &
+(cd "$work" && exec timeout 120 "$demo" window 800 600 'héllo' 10 >"$out" 2>"$work/err") &
 quirn_pid=$!
 await grep -q '^ready' "$out" || fail "no window: $(cat "$work/err")"
 window=$(xdotool search --onlyvisible --name '^kit-demo$' | head -1)

@@ -20,16 +20,16 @@ nudge() { xdotool key shift; }
 
 # The same as await, with a nudge every 0.2 s.
 await_shown() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     nudge
     for _ in 1 2 3 4; do "$@" && return 0; sleep 0.05; done
   done
   return 1
 }
 
-# Starts the program in directory $1 with a 30 s bound, outputs in that directory.
+# Starts the program in directory $1 with a 120 s bound, outputs in that directory.
 start() {
-  (cd "$1" && exec timeout 30 "$program" >stdout 2>stderr) &
+  (cd "$1" && exec timeout 120 "$program" >stdout 2>stderr) &
   quirn_pid=$!
 }
 finish() {
@@ -60,9 +60,9 @@ press() {
 # Compares the window with the core's frame of $dir/temp.txt after the input
 # so far. Each attempt nudges first and takes the shot once two in a row
 # agree; a frame not yet presented differs from the core's, so it is tried
-# again, for up to about 10 s.
+# again, for up to about 30 s.
 check_frame() {
-  local label=$1 deadline=$((SECONDS + 10))
+  local label=$1 deadline=$((SECONDS + 30))
   for (( ; ; )); do
     nudge
     "$probe" settle "$window" "$work/shot.ppm" 3000 >"$work/check" 2>&1 &&

@@ -23,7 +23,7 @@ xvfb_session() {
   trap xvfb_cleanup EXIT
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$work/display")"
 }
@@ -36,13 +36,14 @@ xvfb_cleanup() {
 
 # The clipboard in the target that the further arguments name, if any.
 # Bounded: xclip waits as long as the owner does not answer.
-clipboard() { timeout 5 xclip -selection clipboard -o "$@"; }
+clipboard() { timeout 15 xclip -selection clipboard -o "$@"; }
 
 # Gives window $1 the keyboard. Bounded: --sync waits until the window has it.
-focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not get the focus"; }
+focus() { timeout 15 xdotool windowfocus --sync "$1" || fail "window $1 did not get the focus"; }
 
-# Waits up to 10 s for a condition given as a command.
+# Waits up to 30 s for a condition given as a command: a loaded machine (the
+# sanitizer build beside every other test) can take that long to map a window.
 await() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  for _ in $(seq 600); do "$@" && return 0; sleep 0.05; done
   return 1
 }

@@ -1,5 +1,7 @@
 #include "line-gap.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -877,16 +879,61 @@ LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
   return b;
 }
 
+namespace {
+
+// The ends of a text's lines (after each LF, then the text's end), in order,
+// from one pass that compares 64 bytes at a time: lines are short, and a
+// library search per line costs more in starting than in searching.
+class LineEnds {
+ public:
+  LineEnds(const std::uint8_t* s, const std::uint8_t* end) : chunk_(s), end_(end) { load(); }
+
+  // The end of the line that starts at p (p after the previous line's end).
+  const std::uint8_t* next() {
+    while (mask_ == 0) {
+      chunk_ += 64;
+      if (chunk_ >= end_) return end_;
+      load();
+    }
+    const std::uint8_t* lf = chunk_ + __builtin_ctzll(mask_);
+    mask_ &= mask_ - 1;
+    return lf + 1;
+  }
+
+ private:
+  void load() {
+    if (end_ - chunk_ >= 64) {
+      const __m128i lf = _mm_set1_epi8('\n');
+      std::uint64_t m = 0;
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk_ + 16 * k));
+        m |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+             << (16 * k);
+      }
+      mask_ = m;
+      return;
+    }
+    mask_ = 0;
+    for (std::ptrdiff_t i = 0; i < end_ - chunk_; ++i)
+      if (chunk_[i] == '\n') mask_ |= std::uint64_t{1} << i;
+  }
+
+  const std::uint8_t* chunk_;
+  const std::uint8_t* end_;
+  std::uint64_t mask_ = 0;
+};
+
+}  // namespace
+
 LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
   LineGap b = std::move(buffer);
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::uint8_t* end = s + text.size();
-  auto lineEnd = [end](const std::uint8_t* p) {
-    const auto* lf = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    return lf ? lf + 1 : end;
-  };
+  const std::int32_t size = checked::length(text.size());
+  const std::uint8_t* end = s + size;
+  LineEnds ends(s, end);
+  auto lineEnd = [&ends](const std::uint8_t*) { return ends.next(); };
   if (text.empty()) return b;
-  if (std::memchr(s, '\r', text.size())) {
+  if (std::memchr(s, '\r', static_cast<std::size_t>(size))) {
     // A CR may pair with an LF or stand alone: the general path counts it.
     for (const std::uint8_t* p = s; p < end;) {
       const std::uint8_t* e = lineEnd(p);

@@ -856,8 +856,16 @@ void appendAtEnd(LineGap& b, const std::uint8_t* s, std::int32_t n, const std::i
     Bytes text = Bytes::append(last, n, copyOfS, textRoom(last), last);
     LineBreaks lines =
         LineBreaks::joinRaw(lastLines, entries, count, last.size(), breakRoom(nearLines), nearLines);
-    b.leftStrings = List<Bytes>::cons(std::move(text), b.leftStrings.tail());
-    b.leftLines = List<LineBreaks>::cons(std::move(lines), b.leftLines.tail());
+    Bytes* ownText = b.leftStrings.uniqueHead();
+    LineBreaks* ownLines = b.leftLines.uniqueHead();
+    if (ownText && ownLines) {
+      // A buffer being loaded owns its last cells: no new cells per line.
+      *ownText = std::move(text);
+      *ownLines = std::move(lines);
+    } else {
+      b.leftStrings = List<Bytes>::cons(std::move(text), b.leftStrings.tail());
+      b.leftLines = List<LineBreaks>::cons(std::move(lines), b.leftLines.tail());
+    }
   } else if (n <= LineGap::stringLimit && count <= NewBreaks::inlineCapacity) {
     Bytes text = Bytes::place(n, copyOfS, textRoom(last), last);
     LineBreaks lines = LineBreaks::joinRaw({}, entries, count, 0, breakRoom(nearLines), nearLines);

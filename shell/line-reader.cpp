@@ -10,15 +10,10 @@ namespace quirn::LineReader {
 
 LineGap ioToLineGap(std::FILE* stream, const std::string& name) {
   LineGap buffer = LineGap::empty();
-  bool lastLineEndsWithNewline = false;
   // Lines are cut out of large blocks; a line that runs past a block waits
-  // in `carry` for its LF.
+  // in `carry` for its LF. The whole lines of a block go in together.
   std::vector<char> block(1 << 16);
   std::string carry;
-  auto appendLine = [&](const char* data, std::size_t n) {
-    buffer = LineGap::append(buffer, bytesOf(std::string_view(data, n)));
-    lastLineEndsWithNewline = n > 0 && data[n - 1] == '\n';
-  };
   for (;;) {
     std::size_t got = std::fread(block.data(), 1, block.size(), stream);
     if (got == 0) {
@@ -27,29 +22,31 @@ LineGap ioToLineGap(std::FILE* stream, const std::string& name) {
     }
     const char* at = block.data();
     const char* end = at + got;
-    while (at < end) {
-      const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-      if (lf == nullptr) {
-        carry.append(at, end);
-        break;
-      }
-      const char* next = lf + 1;
-      if (carry.empty()) {
-        appendLine(at, static_cast<std::size_t>(next - at));
-      } else {
-        carry.append(at, next);
-        appendLine(carry.data(), carry.size());
-        carry.clear();
-      }
-      at = next;
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', got));
+    if (lf == nullptr) {
+      carry.append(at, end);
+      continue;
     }
+    if (!carry.empty()) {
+      carry.append(at, lf + 1);
+      buffer = LineGap::appendLines(std::move(buffer), carry);
+      carry.clear();
+      at = lf + 1;
+    }
+    const char* lastLf = static_cast<const char*>(memrchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* whole = lastLf == nullptr ? at : lastLf + 1;
+    if (whole > at) {
+      buffer = LineGap::appendLines(std::move(buffer), std::string_view(at, static_cast<std::size_t>(whole - at)));
+    }
+    carry.append(whole, end);
   }
   // The last line without its LF gets one, as the line read does.
   if (!carry.empty()) {
     carry += '\n';
-    appendLine(carry.data(), carry.size());
+    buffer = LineGap::appendLines(std::move(buffer), carry);
   }
-  if (!lastLineEndsWithNewline) buffer = LineGap::append(buffer, bytesOf("\n"));
+  // Every line ends in LF: only an empty file is left without one.
+  if (buffer.textLength == 0) buffer = LineGap::append(buffer, bytesOf("\n"));
   return LineGap::goToStart(std::move(buffer));
 }
 

@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -31,13 +36,72 @@ double peakMemPerTextByte(Load load) {
   return ratio;
 }
 
-void Load100MB(benchmark::State& state) {
-  // The text is generated once, outside the timing: what is measured is
-  // appending its lines and moving to the start.
-  static const GeneratedText text = generateText(100LL << 20);
-  static const double peak = peakMemPerTextByte([] { return appendLines(text); });
+// The loader's way in: each block's lines appended together.
+LineGap appendBlocks(const GeneratedText& t) {
+  LineGap b = LineGap::empty();
+  for (const Bytes& block : t.blocks) b = LineGap::appendLines(std::move(b), view(block));
+  return LineGap::goToStart(std::move(b));
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The text in a file of its own (in the page cache once written), for the
+// plain read that the loads are compared with.
+class TextFile {
+ public:
+  explicit TextFile(const GeneratedText& t) {
+    char name[] = "/tmp/quirn-load-bench-XXXXXX";
+    fd_ = mkstemp(name);
+    if (fd_ < 0) return;
+    unlink(name);
+    for (const Bytes& block : t.blocks) {
+      if (write(fd_, block.data(), static_cast<std::size_t>(block.size())) != block.size()) return;
+    }
+    size_ = t.size;
+  }
+  ~TextFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // The fastest of a few plain reads of the whole file into new memory.
+  double readSeconds() const {
+    double best = 1e30;
+    for (int k = 0; k < 3; ++k) {
+      const Clock::time_point start = Clock::now();
+      std::unique_ptr<char[]> memory(new char[static_cast<std::size_t>(size_)]);
+      std::int64_t done = 0;
+      while (done < size_) {
+        ssize_t got = pread(fd_, memory.get() + done, static_cast<std::size_t>(size_ - done), done);
+        if (got <= 0) return 0;
+        done += got;
+      }
+      benchmark::DoNotOptimize(memory[static_cast<std::size_t>(size_ - 1)]);
+      best = std::min(best, secondsOf(Clock::now() - start));
+    }
+    return best;
+  }
+
+ private:
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+};
+
+// The text is generated once, outside the timing: what is measured is
+// appending its lines and moving to the start. vs_read is the load's time
+// over a plain read of the same text from a file into memory.
+template <class Load>
+void loadText(benchmark::State& state, const GeneratedText& text, Load load) {
+  static const TextFile file(text);
+  const double peak = peakMemPerTextByte([&] { return load(text); });
+  double loading = 0;
   for (auto _ : state) {
-    LineGap b = appendLines(text);
+    const Clock::time_point start = Clock::now();
+    LineGap b = load(text);
+    loading += secondsOf(Clock::now() - start);
     benchmark::DoNotOptimize(b.textLength);
     state.PauseTiming();
     b = LineGap::empty();
@@ -45,9 +109,76 @@ void Load100MB(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["peak_mem_per_text_byte"] = peak;
+  state.counters["vs_read"] = loading / static_cast<double>(state.iterations()) / file.readSeconds();
   state.SetBytesProcessed(state.iterations() * text.size);
 }
+
+const GeneratedText& text100MBLines() {
+  static const GeneratedText text = generateText(100LL << 20);
+  return text;
+}
+
+void Load100MB(benchmark::State& state) { loadText(state, text100MBLines(), appendBlocks); }
 BENCHMARK(Load100MB)->Name("LineGap/Load100MB")->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The same text appended one line at a time.
+void Load100MBPerLine(benchmark::State& state) { loadText(state, text100MBLines(), appendLines); }
+BENCHMARK(Load100MBPerLine)
+    ->Name("LineGap/Load100MB/PerLine")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
+// 1 GiB against 10 loads of 100 MB in the same run (vs_10x100MB), and the
+// far moves over both (goToStart after goToEnd; goToLine to the last line
+// and back), each over its 100 MB figure.
+void Load1GB(benchmark::State& state) {
+  const GeneratedText small = generateText(100LL << 20);
+  double smallLoad = 0, smallStart = 0, smallLine = 0;
+  auto farMoves = [](const LineGap& b, double& start, double& line) {
+    const LineGap end = LineGap::goToEnd(b);
+    Clock::time_point t = Clock::now();
+    LineGap back = LineGap::goToStart(end);
+    start = secondsOf(Clock::now() - t);
+    t = Clock::now();
+    LineGap last = LineGap::goToLine(back, back.lineLength);
+    back = LineGap::goToLine(last, 0);
+    line = secondsOf(Clock::now() - t);
+    benchmark::DoNotOptimize(back.idx);
+  };
+  {
+    Clock::time_point t = Clock::now();
+    for (int k = 0; k < 10; ++k) {
+      LineGap b = appendBlocks(small);
+      benchmark::DoNotOptimize(b.textLength);
+      if (k == 9) farMoves(b, smallStart, smallLine);
+    }
+    smallLoad = secondsOf(Clock::now() - t);
+  }
+  malloc_trim(0);
+  const GeneratedText large = generateText(1LL << 30);
+  double largeLoad = 0, largeStart = 0, largeLine = 0;
+  for (auto _ : state) {
+    Clock::time_point t = Clock::now();
+    LineGap b = appendBlocks(large);
+    largeLoad = secondsOf(Clock::now() - t);
+    farMoves(b, largeStart, largeLine);
+  }
+  state.counters["vs_10x100MB"] = largeLoad / smallLoad;
+  state.counters["goToStart_vs_100MB"] = largeStart / smallStart;
+  state.counters["goToLine_vs_100MB"] = largeLine / smallLine;
+  state.counters["goToStart_ms"] = largeStart * 1e3;
+  state.counters["goToLine_ms"] = largeLine * 1e3;
+}
+[[maybe_unused]] const bool load1GBRegistered = [] {
+  const char* wanted = std::getenv("QUIRN_BENCH_1GB");
+  if (wanted == nullptr || std::string(wanted) != "1") return false;
+  benchmark::RegisterBenchmark("LineGap/Load1GB", Load1GB)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseRealTime();
+  return true;
+}();
 
 // 100 MB of one short line repeated, appended line by line from a block of
 // about a megabyte, then the editing point moved to the start: the texts

@@ -82,6 +82,11 @@ class List {
   // True when both lists are the very same cells (structural sharing).
   bool sameCells(const List& o) const { return node_ == o.node_; }
 
+  // The head of a non-empty list whose first cell no other list shares, for
+  // the owner to replace in place (no value can see the change); null when
+  // the cell is shared or the list is empty.
+  T* uniqueHead() { return node_ && node_->refs == 1 ? &node_->head : nullptr; }
+
   class const_iterator {
    public:
     using iterator_category = std::forward_iterator_tag;

@@ -1,5 +1,7 @@
 #include "line-gap.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -822,65 +824,146 @@ std::int32_t breakRoom(const LineBreaks& near) {
                     breakStorageLimit);
 }
 
-// Carries the editing point to the end, then adds s there: joined onto the
-// last piece within the limits, a piece of its own otherwise. Pieces within
-// the limits are copied into the storage of the pieces before them (see
-// textRoom), so the buffer keeps no reader's block alive; a longer text is
-// taken whole.
-LineGap helpGoToEndAndAppend(const LineGap& buffer, const Bytes& s, const NewBreaks& lines, std::int32_t textLength,
-                             std::int32_t lineLength) {
-  const LineGap* at = &buffer;
-  LineGap walked;
-  if (!buffer.rightStrings.isEmpty()) {
-    walked = buffer;
-    helpGoToEnd(walked);
-    at = &walked;
-  }
-  LineGap b;
-  b.textLength = textLength;
-  b.lineLength = lineLength;
-  b.line = checked::add(at->line, lines.count);
-  b.idx = checked::add(at->idx, s.size());
+// Adds the n bytes at s to the end of a buffer whose editing point is at its
+// end: joined onto the last piece within the limits, a piece of its own
+// otherwise. Pieces within the limits are copied into the storage of the
+// pieces before them (see textRoom), so the buffer keeps no reader's block
+// alive; a longer text is taken whole (whole() gives it, vector() its
+// breaks). `entries` are the text's first `count` breaks, all of them when
+// count is within the limit.
+template <class Whole, class Vector>
+void appendAtEnd(LineGap& b, const std::uint8_t* s, std::int32_t n, const std::int32_t* entries, std::int32_t count,
+                 Whole whole, Vector vector) {
+  b.textLength = checked::add(b.textLength, n);
+  b.lineLength = checked::add(b.lineLength, count);
+  b.line = checked::add(b.line, count);
+  b.idx = checked::add(b.idx, n);
   const Bytes noText;
   const LineBreaks noLines;
-  const bool hasLast = !at->leftStrings.isEmpty();
-  const Bytes& last = hasLast ? at->leftStrings.head() : noText;
-  const LineBreaks& lastLines = hasLast ? at->leftLines.head() : noLines;
+  const bool hasLast = !b.leftStrings.isEmpty();
+  const Bytes& last = hasLast ? b.leftStrings.head() : noText;
+  const LineBreaks& lastLines = hasLast ? b.leftLines.head() : noLines;
   // A break vector held in the value has no storage to share: then the one
   // before it lends its room.
-  const LineBreaks& nearLines = lastLines.storageBytes() > 0 || !hasLast || at->leftLines.tail().isEmpty()
+  const LineBreaks& nearLines = lastLines.storageBytes() > 0 || !hasLast || b.leftLines.tail().isEmpty()
                                     ? lastLines
-                                    : at->leftLines.tail().head();
-  auto copyOfS = [&s](std::uint8_t* dst) { std::memcpy(dst, s.data(), static_cast<std::size_t>(s.size())); };
-  if (hasLast && checked::add(last.size(), s.size()) <= LineGap::stringLimit &&
-      checked::add(lastLines.size(), lines.count) <= LineGap::lineBreakLimit) {
+                                    : b.leftLines.tail().head();
+  auto copyOfS = [s, n](std::uint8_t* dst) { std::memcpy(dst, s, static_cast<std::size_t>(n)); };
+  if (hasLast && checked::add(last.size(), n) <= LineGap::stringLimit &&
+      checked::add(lastLines.size(), count) <= LineGap::lineBreakLimit) {
     // The usual case while loading a file: the line joins the last piece,
     // mostly written right behind it.
-    b.leftStrings = List<Bytes>::cons(Bytes::append(last, s.size(), copyOfS, textRoom(last), last),
-                                      at->leftStrings.tail());
-    b.leftLines = List<LineBreaks>::cons(LineBreaks::joinRaw(lastLines, lines.inlineEntries, lines.count, last.size(),
-                                                             breakRoom(nearLines), nearLines),
-                                         at->leftLines.tail());
-  } else if (s.size() <= LineGap::stringLimit && lines.count <= NewBreaks::inlineCapacity) {
-    b.leftStrings = List<Bytes>::cons(Bytes::place(s.size(), copyOfS, textRoom(last), last), at->leftStrings);
-    b.leftLines = List<LineBreaks>::cons(
-        LineBreaks::joinRaw({}, lines.inlineEntries, lines.count, 0, breakRoom(nearLines), nearLines),
-        at->leftLines);
+    Bytes text = Bytes::append(last, n, copyOfS, textRoom(last), last);
+    LineBreaks lines =
+        LineBreaks::joinRaw(lastLines, entries, count, last.size(), breakRoom(nearLines), nearLines);
+    Bytes* ownText = b.leftStrings.uniqueHead();
+    LineBreaks* ownLines = b.leftLines.uniqueHead();
+    if (ownText && ownLines) {
+      // A buffer being loaded owns its last cells: no new cells per line.
+      *ownText = std::move(text);
+      *ownLines = std::move(lines);
+    } else {
+      b.leftStrings = List<Bytes>::cons(std::move(text), b.leftStrings.tail());
+      b.leftLines = List<LineBreaks>::cons(std::move(lines), b.leftLines.tail());
+    }
+  } else if (n <= LineGap::stringLimit && count <= NewBreaks::inlineCapacity) {
+    Bytes text = Bytes::place(n, copyOfS, textRoom(last), last);
+    LineBreaks lines = LineBreaks::joinRaw({}, entries, count, 0, breakRoom(nearLines), nearLines);
+    pushPlain(b.leftStrings, b.leftLines, text, lines);
   } else {
-    b.leftStrings = List<Bytes>::cons(s, at->leftStrings);
-    b.leftLines = List<LineBreaks>::cons(lines.vector(), at->leftLines);
+    pushPlain(b.leftStrings, b.leftLines, whole(), vector());
   }
-  return b;
 }
 
 }  // namespace
 
 LineGap LineGap::append(const LineGap& buffer, const Bytes& s) {
   NewBreaks lines(s);
-  const std::int32_t textLength = checked::add(buffer.textLength, s.size());
-  const std::int32_t lineLength = checked::add(buffer.lineLength, lines.count);
-  LineGap b = helpGoToEndAndAppend(buffer, s, lines, textLength, lineLength);
+  LineGap b = buffer;
+  helpGoToEnd(b);
+  appendAtEnd(b, s.data(), s.size(), lines.inlineEntries, lines.count, [&s] { return s; },
+              [&lines] { return lines.vector(); });
   if (!s.empty() && s.at(0) == '\n') fixCrAt(b, checked::sub(buffer.textLength, 1));
+  return b;
+}
+
+namespace {
+
+// The ends of a text's lines (after each LF, then the text's end), in order,
+// from one pass that compares 64 bytes at a time: lines are short, and a
+// library search per line costs more in starting than in searching.
+class LineEnds {
+ public:
+  LineEnds(const std::uint8_t* s, const std::uint8_t* end) : chunk_(s), end_(end) { load(); }
+
+  // The end of the line that starts at p (p after the previous line's end).
+  const std::uint8_t* next() {
+    while (mask_ == 0) {
+      chunk_ += 64;
+      if (chunk_ >= end_) return end_;
+      load();
+    }
+    const std::uint8_t* lf = chunk_ + __builtin_ctzll(mask_);
+    mask_ &= mask_ - 1;
+    return lf + 1;
+  }
+
+ private:
+  void load() {
+    if (end_ - chunk_ >= 64) {
+      const __m128i lf = _mm_set1_epi8('\n');
+      std::uint64_t m = 0;
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk_ + 16 * k));
+        m |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+             << (16 * k);
+      }
+      mask_ = m;
+      return;
+    }
+    mask_ = 0;
+    for (std::ptrdiff_t i = 0; i < end_ - chunk_; ++i)
+      if (chunk_[i] == '\n') mask_ |= std::uint64_t{1} << i;
+  }
+
+  const std::uint8_t* chunk_;
+  const std::uint8_t* end_;
+  std::uint64_t mask_ = 0;
+};
+
+}  // namespace
+
+LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
+  LineGap b = std::move(buffer);
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::int32_t size = checked::length(text.size());
+  const std::uint8_t* end = s + size;
+  LineEnds ends(s, end);
+  auto lineEnd = [&ends](const std::uint8_t*) { return ends.next(); };
+  if (text.empty()) return b;
+  if (std::memchr(s, '\r', static_cast<std::size_t>(size))) {
+    // A CR may pair with an LF or stand alone: the general path counts it.
+    for (const std::uint8_t* p = s; p < end;) {
+      const std::uint8_t* e = lineEnd(p);
+      b = append(b, Bytes::copyOf(p, static_cast<std::int32_t>(e - p)));
+      p = e;
+    }
+    return b;
+  }
+  // The first line may meet a CR at the end of the text before it.
+  const std::uint8_t* p = lineEnd(s);
+  b = append(b, Bytes::copyOf(s, static_cast<std::int32_t>(p - s)));
+  // Every later line follows an LF and holds no CR: its one break, if any,
+  // is its last byte.
+  while (p < end) {
+    const std::uint8_t* e = lineEnd(p);
+    const auto n = checked::length(static_cast<std::size_t>(e - p));
+    const std::int32_t entry = n - 1;
+    const std::int32_t count = e[-1] == '\n' ? 1 : 0;
+    appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
+                [&entry, count] { return LineBreaks::of(&entry, count); });
+    p = e;
+  }
   return b;
 }
 

@@ -66,6 +66,10 @@ struct LineGap {
   // Editing.
   static LineGap insert(const LineGap& buffer, std::int32_t index, const Bytes& text);
   static LineGap append(const LineGap& buffer, const Bytes& text);
+  // The buffer with each line of `text` (through each LF, then the rest)
+  // appended in turn by append, each as a fresh copy: what a file's loader
+  // gives, with one search for line ends and no value per line.
+  static LineGap appendLines(LineGap&& buffer, std::string_view text);
   static LineGap delete_(const LineGap& buffer, std::int32_t start, std::int32_t length);
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/buffers.h"
@@ -452,6 +453,44 @@ TEST(LineGapAppend, LoadingShortAndLongLines) {
     }
     EXPECT_EQ(lines, 100u);
     EXPECT_EQ(b.lineLength, 100);
+  }
+}
+
+// appendLines gives the very buffer that appending its lines one by one
+// gives: the same pieces with the same breaks, on both sides, from any
+// starting buffer (a CR left at its end included).
+TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
+  std::string mixed;
+  for (int i = 0; mixed.size() < 20000; ++i) mixed += rep('a' + i % 26, i * 37 % 1500) + (i % 5 ? "\n" : "");
+  const std::string texts[] = {"",
+                               "\n",
+                               "\n\nab\n\n",
+                               "no final lf",
+                               "a\rb\r\nc\r",
+                               "\r\n\r\r\n",
+                               mixed,
+                               mixed + "\r\n" + mixed,
+                               rep('x', 2000) + "\n" + rep('\n', 40) + "y"};
+  const LineGap starts[] = {LineGap::empty(), buffer({"abc\r"}, {}), buffer({"ab"}, {"c\n", "de\r"}),
+                            buffer({rep('q', 1020)}, {})};
+  for (const LineGap& start : starts) {
+    for (const std::string& t : texts) {
+      LineGap perLine = start;
+      for (std::size_t at = 0; at < t.size();) {
+        std::size_t lf = t.find('\n', at);
+        std::size_t end = lf == std::string::npos ? t.size() : lf + 1;
+        perLine = LineGap::append(perLine, B(t.substr(at, end - at)));
+        at = end;
+      }
+      LineGap together = LineGap::appendLines(LineGap(start), t);
+      const std::string what = shown(t.substr(0, 40)) + " after " + layout(start);
+      EXPECT_EQ(layout(together), layout(perLine)) << what;
+      EXPECT_TRUE(together.leftLines == perLine.leftLines && together.rightLines == perLine.rightLines) << what;
+      EXPECT_EQ(std::tie(together.textLength, together.lineLength, together.line, together.idx),
+                std::tie(perLine.textLength, perLine.lineLength, perLine.line, perLine.idx))
+          << what;
+      EXPECT_EQ(invariantError(together), "") << what;
+    }
   }
 }
 

@@ -47,6 +47,18 @@ TEST(LineReader, LargeFileWithLongLines) {
   LineGap b = LineReader::load(dir.file("big.txt"));
   EXPECT_EQ(b.textLength, static_cast<std::int32_t>(file.size() + 1));
   EXPECT_TRUE(textOf(b) == file + "\n");
+  // The pieces are those of appending the lines one by one.
+  LineGap perLine = LineGap::empty();
+  for (std::size_t at = 0; at < file.size();) {
+    std::size_t lf = file.find('\n', at);
+    std::size_t end = lf == std::string::npos ? file.size() : lf + 1;
+    std::string line = file.substr(at, end - at);
+    perLine = LineGap::append(perLine, bytesOf(lf == std::string::npos ? line + "\n" : line));
+    at = end;
+  }
+  perLine = LineGap::goToStart(std::move(perLine));
+  EXPECT_TRUE(b.rightStrings == perLine.rightStrings && b.rightLines == perLine.rightLines);
+  EXPECT_EQ(b.rightStrings.length(), perLine.rightStrings.length());
 }
 
 // A start-up file of the size the editor is made for: 100 MB of short lines,

@@ -60,10 +60,10 @@ std::optional<Joined> joinOnce(const LineGap& buffer, std::int32_t cursor) {
                               : Cursor::ToNextChr::foldNext(b, cursor, 1, '\n');
   if (lf < 0 || lf >= limit) return std::nullopt;
   const std::int32_t start = breakStart(b, lf, cursor);
-  b = LineGap::goToIdx(b, checked::inc(lf));
-  b = LineGap::delete_(b, start, checked::inc(checked::sub(lf, start)));
-  // A break under the cursor, or that of an empty line, goes without a space.
   const std::int32_t taken = checked::inc(checked::sub(lf, start));
+  b = LineGap::goToIdx(b, checked::inc(lf));
+  b = LineGap::delete_(b, start, taken);
+  // A break under the cursor, or that of an empty line, goes without a space.
   if (lf == cursor || (start == cursor && emptyLine)) return Joined{{std::move(b), cursor}, deletion(start, taken)};
   static const Bytes space = bytesOf(" ");
   return Joined{{LineGap::insert(b, start, space), start}, {start, taken, 1}};

@@ -142,8 +142,12 @@ class Scan {
   // The piece holding index i (i below end_).
   std::size_t locate(std::int32_t i) {
     while (piece_ > 0 && pieces_[piece_].start > i) --piece_;
-    while (piece(piece_).start + pieces_[piece_].size <= i) ++piece_;
-    return piece_;
+    // piece() may take the next piece into pieces_: read it through the
+    // reference it returns, not by index beside the call.
+    for (;; ++piece_) {
+      const Piece& p = piece(piece_);
+      if (p.start + p.size > i) return piece_;
+    }
   }
 
   // Piece k of the scanned text. The pieces are taken from the buffer's

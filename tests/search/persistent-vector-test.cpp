@@ -247,10 +247,6 @@ TEST(PersistentVector, QueriesAgreeWithTheRangeVector) {
   }
 }
 
-// Edits as the search makes them: keep the ranges before one index, add new
-// ones, and move the ranges from another index on behind them. The list is
-// cut and joined over and over, so its seams pile up; every step is checked
-// against the range vector, and the queries on the final shapes too.
 // Where a tree's stored finishes disagree with its children's own: "" when
 // nowhere.
 std::string shapeError(const MatchList& n, std::int32_t base = 0) {
@@ -265,6 +261,10 @@ std::string shapeError(const MatchList& n, std::int32_t base = 0) {
   return "";
 }
 
+// Edits as the search makes them: keep the ranges before one index, add new
+// ones, and move the ranges from another index on behind them. The list is
+// cut and joined over and over, so its seams pile up; every step is checked
+// against the range vector, and the queries on the final shapes too.
 TEST(PersistentVector, CutShiftAndJoinAgreeWithTheRangeVector) {
   std::mt19937 rng(21);
   for (std::int32_t start : {0, 5, 40, 3000}) {

@@ -313,6 +313,21 @@ inline std::uint8_t classAt(const std::uint64_t (&m)[ChrClassScan::kClasses], in
   return k;
 }
 
+// The byte steps of a walk in the direction `step` from d[o] up to `stop`
+// (excluded): true, with o on the byte, when the walk ends on a byte.
+template <class Folder, int step>
+inline bool stepBytes(const std::uint8_t* d, std::int32_t stop, std::int32_t& o, std::int32_t& k, std::int32_t target,
+                      std::uint32_t& row) {
+  const auto& t = foldTable<Folder>;
+  for (; step > 0 ? o < stop : o > stop; o += step) {
+    std::uint32_t i = row + d[o];
+    k += t.counted[i];
+    if (k == target) return true;
+    row = t.next[i];
+  }
+  return false;
+}
+
 // The 64-byte steps of a walk in the direction `step` over the `left` bytes
 // from d[o] on: while the walk does not end within the next 64, adds their
 // final states to k and moves o past them. Leaves `row` on a state that
@@ -373,15 +388,7 @@ struct MakeCharFolderNext {
       std::int32_t end = checked::add(base, n);
       std::int32_t k = 0;
       std::int32_t o = offset;
-      auto bytewise = [&](std::int32_t stop) -> bool {
-        for (; o < stop; ++o) {
-          std::uint32_t i = row + d[o];
-          k += t.counted[i];
-          if (k == target) return true;
-          row = t.next[i];
-        }
-        return false;
-      };
+      auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, 1>(d, stop, o, k, target, row); };
       if constexpr (detail::foldTable<Folder>.byClass) {
         // A state that no class leads to (the start state) takes one byte first.
         if (n - o > 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o + 1))
@@ -433,15 +440,7 @@ struct MakeCharFolderPrev {
       std::int32_t base = checked::sub(index, offset);  // the index of the piece's first character
       std::int32_t k = 0;
       std::int32_t o = offset;
-      auto bytewise = [&](std::int32_t stop) -> bool {
-        for (; o > stop; --o) {
-          std::uint32_t i = row + d[o];
-          k += t.counted[i];
-          if (k == target) return true;
-          row = t.next[i];
-        }
-        return false;
-      };
+      auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, -1>(d, stop, o, k, target, row); };
       if constexpr (detail::foldTable<Folder>.byClass) {
         if (o >= 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o - 1))
           return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);

@@ -1,7 +1,7 @@
-// The motions over a large text: whole-text word scans (w, b and e with a
-// count larger than the number of words, beside memchr over the same pieces)
-// and single steps of w, b, e, $, 0 and % from random cursors with the
-// editing point already at the cursor.
+// The motions over a large text: whole-text word scans (w, b, e, W, B and E
+// with a count larger than the number of words, beside memchr over the same
+// pieces) and single steps of w, b, e, $, 0 and % from random cursors with
+// the editing point already at the cursor.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fcore/cursor-dfa/vi-caps-word-dfa.h"
 #include "fcore/cursor-dfa/vi-dlr-dfa.h"
 #include "fcore/cursor-dfa/vi-word-dfa.h"
 #include "fcore/cursor/cursor.h"
@@ -88,9 +89,24 @@ void WordScanB(benchmark::State& state) {
   const LineGap& end = text100MBAtEnd();
   wordScan(state, end, [&end] { return ViWordDfa::StartOfCurrentWord::prev(end, end.textLength - 1, INT32_MAX); });
 }
+void WordScanCapsW(benchmark::State& state) {
+  wordScan(state, text100MB(), [] { return ViCapsWordDfa::StartOfNextWORD::next(text100MB(), 0, INT32_MAX); });
+}
+void WordScanCapsE(benchmark::State& state) {
+  wordScan(state, text100MB(), [] {
+    return MakeNextDfaLoopPlus1<ViCapsWordDfa::EndOfCurrentWORDFolder>::next(text100MB(), 0, INT32_MAX);
+  });
+}
+void WordScanCapsB(benchmark::State& state) {
+  const LineGap& end = text100MBAtEnd();
+  wordScan(state, end, [&end] { return ViCapsWordDfa::StartOfCurrentWORD::prev(end, end.textLength - 1, INT32_MAX); });
+}
 BENCHMARK(WordScanW)->Name("Motion/WordScan100MB/w")->Unit(benchmark::kMillisecond);
 BENCHMARK(WordScanB)->Name("Motion/WordScan100MB/b")->Unit(benchmark::kMillisecond);
 BENCHMARK(WordScanE)->Name("Motion/WordScan100MB/e")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsW)->Name("Motion/WordScan100MB/W")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsB)->Name("Motion/WordScan100MB/B")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsE)->Name("Motion/WordScan100MB/E")->Unit(benchmark::kMillisecond);
 
 // Random cursors, each with a buffer whose editing point the caller has
 // moved there (reached in ascending order, so the buffers share their lists).

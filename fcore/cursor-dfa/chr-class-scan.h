@@ -33,10 +33,11 @@ inline void classify64Bytewise(const std::uint8_t* p, std::uint64_t (&m)[kClasse
 #if defined(__SSE2__)
 namespace detail {
 
-// Bytes of v in lo..hi (unsigned): v - lo wraps below lo to a large value.
+// Bytes of v in lo..hi (unsigned): adding 128 - lo moves lo..hi to the
+// lowest signed values, so one signed compare tells them.
 inline __m128i inRange(__m128i v, std::uint8_t lo, std::uint8_t hi) {
-  __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
-  return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(static_cast<char>(hi - lo))), t);
+  __m128i t = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 - lo))));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 + hi - lo + 1))), t);
 }
 
 inline std::uint64_t bits(__m128i v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }

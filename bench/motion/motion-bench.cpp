@@ -1,17 +1,21 @@
-// The motions over a large text: whole-text word scans (w, b and e with a
-// count larger than the number of words) and single steps of w, b, e, $, 0
-// and % from random cursors with the editing point already at the cursor.
+// The motions over a large text: whole-text word scans (w, b, e, W, B and E
+// with a count larger than the number of words, beside memchr over the same
+// pieces) and single steps of w, b, e, $, 0 and % from random cursors with
+// the editing point already at the cursor.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fcore/cursor-dfa/vi-caps-word-dfa.h"
 #include "fcore/cursor-dfa/vi-dlr-dfa.h"
 #include "fcore/cursor-dfa/vi-word-dfa.h"
 #include "fcore/cursor/cursor.h"
@@ -30,26 +34,79 @@ const LineGap& text100MBAtEnd() {
   return b;
 }
 
+// Seconds since t0.
+double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One memchr pass over every piece of the text for a NUL (which the text
+// does not hold; a NUL found is stepped over), as a yardstick of reading the
+// same pieces at the memory's speed.
+std::size_t memchrPass(const LineGap& b) {
+  std::size_t found = 0;
+  for (const List<Bytes>* side : {&b.leftStrings, &b.rightStrings}) {
+    for (const Bytes& piece : *side) {
+      const std::uint8_t* d = piece.data();
+      std::size_t n = static_cast<std::size_t>(piece.size());
+      while (const void* at = n > 0 ? std::memchr(d, 0, n) : nullptr) {
+        std::size_t skip = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - d) + 1;
+        d += skip;
+        n -= skip;
+        ++found;
+      }
+    }
+  }
+  return found;
+}
+
+// Each scan is followed, untimed, by a memchr pass over the same pieces;
+// vs_memchr is the scans' time over the passes'.
 template <class Scan>
-void wordScan(benchmark::State& state, Scan scan) {
-  const LineGap& b = text100MB();
-  for (auto _ : state) benchmark::DoNotOptimize(scan());
+void wordScan(benchmark::State& state, const LineGap& b, Scan scan) {
+  double scans = 0, passes = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(scan());
+    scans += since(t0);
+    state.PauseTiming();
+    t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(memchrPass(b));
+    passes += since(t0);
+    state.ResumeTiming();
+  }
   state.SetBytesProcessed(state.iterations() * b.textLength);
+  state.counters["vs_memchr"] = passes > 0 ? scans / passes : 0;
 }
 
 void WordScanW(benchmark::State& state) {
-  wordScan(state, [] { return ViWordDfa::StartOfNextWord::next(text100MB(), 0, INT32_MAX); });
+  wordScan(state, text100MB(), [] { return ViWordDfa::StartOfNextWord::next(text100MB(), 0, INT32_MAX); });
 }
 void WordScanE(benchmark::State& state) {
-  wordScan(state, [] { return MakeNextDfaLoopPlus1<ViWordDfa::EndOfCurrentWordFolder>::next(text100MB(), 0, INT32_MAX); });
+  wordScan(state, text100MB(),
+           [] { return MakeNextDfaLoopPlus1<ViWordDfa::EndOfCurrentWordFolder>::next(text100MB(), 0, INT32_MAX); });
 }
 void WordScanB(benchmark::State& state) {
   const LineGap& end = text100MBAtEnd();
-  wordScan(state, [&end] { return ViWordDfa::StartOfCurrentWord::prev(end, end.textLength - 1, INT32_MAX); });
+  wordScan(state, end, [&end] { return ViWordDfa::StartOfCurrentWord::prev(end, end.textLength - 1, INT32_MAX); });
+}
+void WordScanCapsW(benchmark::State& state) {
+  wordScan(state, text100MB(), [] { return ViCapsWordDfa::StartOfNextWORD::next(text100MB(), 0, INT32_MAX); });
+}
+void WordScanCapsE(benchmark::State& state) {
+  wordScan(state, text100MB(), [] {
+    return MakeNextDfaLoopPlus1<ViCapsWordDfa::EndOfCurrentWORDFolder>::next(text100MB(), 0, INT32_MAX);
+  });
+}
+void WordScanCapsB(benchmark::State& state) {
+  const LineGap& end = text100MBAtEnd();
+  wordScan(state, end, [&end] { return ViCapsWordDfa::StartOfCurrentWORD::prev(end, end.textLength - 1, INT32_MAX); });
 }
 BENCHMARK(WordScanW)->Name("Motion/WordScan100MB/w")->Unit(benchmark::kMillisecond);
 BENCHMARK(WordScanB)->Name("Motion/WordScan100MB/b")->Unit(benchmark::kMillisecond);
 BENCHMARK(WordScanE)->Name("Motion/WordScan100MB/e")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsW)->Name("Motion/WordScan100MB/W")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsB)->Name("Motion/WordScan100MB/B")->Unit(benchmark::kMillisecond);
+BENCHMARK(WordScanCapsE)->Name("Motion/WordScan100MB/E")->Unit(benchmark::kMillisecond);
 
 // Random cursors, each with a buffer whose editing point the caller has
 // moved there (reached in ascending order, so the buffers share their lists).

@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "fcore/cursor-dfa/chr-class-scan.h"
 #include "fcore/cursor-dfa/dfa-table.h"
 #include "lib/base/checked.h"
 #include "lib/line-gap/line-gap.h"
@@ -106,7 +107,14 @@ constexpr std::size_t automatonSize = std::tuple_size_v<std::remove_cvref_t<decl
 //   distinct columns of the byte table), the classes of a block form one
 //   number below 256, and one lookup gives the row after the block and the
 //   final states counted in it. The class lookups do not depend on the state,
-//   so a block costs one dependent load.
+//   so a block costs one dependent load;
+// - per character class of ChrClassScan, when the automaton allows it: if
+//   every byte of a class is read alike, and the state the walk goes on from
+//   after a byte depends, up to states that no walk tells apart, only on the
+//   byte's class, whether a byte counts
+//   depends only on its class and the class of the byte read before it. The
+//   walk then counts 64 bytes at a time with bit masks, and no load depends
+//   on the state.
 //
 // The automaton's own tables stay the definition; a test checks these
 // against them.
@@ -121,7 +129,16 @@ struct FoldTable {
   std::array<std::uint8_t, 256> classOf{};
   std::size_t classes = 0;
   std::size_t block = 1;
+  bool byClass = false;
+  // The row the walk goes on from after a byte of each class.
+  std::array<std::uint16_t, ChrClassScan::kClasses> rowAfter{};
+  // countedAfter[b]: bit a set when a byte of class b counts after one of class a.
+  std::array<std::uint8_t, ChrClassScan::kClasses> countedAfter{};
+  // The class whose row a state reads alike; kNoClass for none.
+  std::array<std::uint8_t, N> classOfState{};
 };
+
+inline constexpr std::uint8_t kNoClass = 255;
 
 // Raised at compile time only: a Folder whose walk would go on from a state
 // that has no table (ViWordDfa's 13 and 14 must be final for every Folder).
@@ -177,6 +194,68 @@ consteval auto makeFoldTable() {
       t.blockCounted[s * 256 + combo] = static_cast<std::uint8_t>(k);
     }
   }
+  // The masks' classes: a representative byte each, and whether every byte
+  // of a class reads alike.
+  constexpr std::size_t K = ChrClassScan::kClasses;
+  std::array<std::size_t, K> sample{};
+  std::array<bool, K> seen{};
+  bool alike = true;
+  for (std::size_t c = 0; c < 256; ++c) {
+    std::uint8_t k = ChrClassScan::classOf(static_cast<std::int32_t>(c));
+    if (!seen[k]) sample[k] = c, seen[k] = true;
+    alike = alike && t.classOf[c] == t.classOf[sample[k]];
+  }
+  // States that no walk tells apart: the same bytes count from both, and go
+  // on to such states again; when the result depends on the final state, the
+  // same one is entered. The smallest such state stands for them all.
+  constexpr bool byState = requires { Folder::finish(std::uint8_t{}, std::int32_t{}); };
+  std::array<std::size_t, n> same{};
+  for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t r = 0; r <= s; ++r) {
+      bool alikeRows = true;
+      for (std::size_t c = 0; c < 256 && alikeRows; ++c) {
+        std::size_t e = DfaTable::entryOf(static_cast<std::uint8_t>(c));
+        bool counts = t.counted[s * 256 + c];
+        alikeRows = counts == static_cast<bool>(t.counted[r * 256 + c]) &&
+                    (!byState || !counts || (*Folder::automaton[s])[e] == (*Folder::automaton[r])[e]);
+      }
+      if (alikeRows) {
+        same[s] = r;
+        break;
+      }
+    }
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::array<std::size_t, n> split{};
+    for (std::size_t s = 0; s < n; ++s) {
+      for (std::size_t r = 0; r <= s; ++r) {
+        bool alikeRows = same[r] == same[s];
+        for (std::size_t c = 0; c < 256 && alikeRows; ++c)
+          alikeRows = same[t.next[s * 256 + c] / 256] == same[t.next[r * 256 + c] / 256];
+        if (alikeRows) {
+          split[s] = r;
+          break;
+        }
+      }
+      changed = changed || split[s] != same[s];
+    }
+    same = split;
+  }
+  for (std::size_t k = 0; k < K; ++k) t.rowAfter[k] = t.next[sample[k]];
+  for (std::size_t s = 0; s < n && alike; ++s)
+    for (std::size_t c = 0; c < 256 && alike; ++c)
+      alike = same[t.next[s * 256 + c] / 256] ==
+              same[t.rowAfter[ChrClassScan::classOf(static_cast<std::int32_t>(c))] / 256];
+  t.byClass = alike;
+  for (std::size_t s = 0; s < n; ++s) {
+    t.classOfState[s] = kNoClass;
+    for (std::size_t k = 0; k < K && t.classOfState[s] == kNoClass; ++k)
+      if (same[s] == same[t.rowAfter[k] / 256]) t.classOfState[s] = static_cast<std::uint8_t>(k);
+  }
+  for (std::size_t b = 0; b < K; ++b)
+    for (std::size_t a = 0; a < K; ++a)
+      if (t.counted[t.rowAfter[a] + sample[b]]) t.countedAfter[b] |= static_cast<std::uint8_t>(1u << a);
   return t;
 }
 
@@ -200,6 +279,80 @@ inline std::uint32_t blockCombo(const FoldTable<N>& t, const std::uint8_t* d, st
   return [&]<std::size_t... J>(std::index_sequence<J...>) {
     return (0u + ... + t.weight[J][d[o + step * static_cast<std::int32_t>(J)]]);
   }(std::make_index_sequence<B>{});
+}
+
+// The bytes that count among 64 classified bytes, given for each class the
+// mask of bytes whose predecessor in walking order has that class.
+template <std::size_t N>
+inline std::uint64_t countedMask(const FoldTable<N>& t, const std::uint64_t (&m)[ChrClassScan::kClasses],
+                                 const std::uint64_t (&before)[ChrClassScan::kClasses]) {
+  std::uint64_t out = 0;
+  for (std::size_t b = 0; b < ChrClassScan::kClasses; ++b) {
+    std::uint64_t after = 0;
+    for (std::size_t a = 0; a < ChrClassScan::kClasses; ++a)
+      if (t.countedAfter[b] >> a & 1) after |= before[a];
+    out |= m[b] & after;
+  }
+  return out;
+}
+
+// The number of bits set, inline: without a popcnt instruction in the
+// baseline, std::popcount becomes a library call.
+inline std::int32_t bitCount(std::uint64_t x) {
+  x -= x >> 1 & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<std::int32_t>((x * 0x0101010101010101u) >> 56);
+}
+
+// The class of bit j of the masks.
+inline std::uint8_t classAt(const std::uint64_t (&m)[ChrClassScan::kClasses], int j) {
+  std::uint8_t k = 0;
+  for (std::uint8_t a = 1; a < ChrClassScan::kClasses; ++a)
+    if (m[a] >> j & 1) k = a;
+  return k;
+}
+
+// The byte steps of a walk in the direction `step` from d[o] up to `stop`
+// (excluded): true, with o on the byte, when the walk ends on a byte.
+template <class Folder, int step>
+inline bool stepBytes(const std::uint8_t* d, std::int32_t stop, std::int32_t& o, std::int32_t& k, std::int32_t target,
+                      std::uint32_t& row) {
+  const auto& t = foldTable<Folder>;
+  for (; step > 0 ? o < stop : o > stop; o += step) {
+    std::uint32_t i = row + d[o];
+    k += t.counted[i];
+    if (k == target) return true;
+    row = t.next[i];
+  }
+  return false;
+}
+
+// The 64-byte steps of a walk in the direction `step` over the `left` bytes
+// from d[o] on: while the walk does not end within the next 64, adds their
+// final states to k and moves o past them. Leaves `row` on a state that
+// reads like the one after the last byte counted. Starts only from a state
+// that reads like one a class leads to.
+template <class Folder, int step>
+inline void countByClass(const std::uint8_t* d, std::int32_t left, std::int32_t& o, std::int32_t& k,
+                         std::int32_t target, std::uint32_t& row) {
+  const auto& t = foldTable<Folder>;
+  std::uint8_t last = t.classOfState[row / 256];
+  if (left < 64 || last == kNoClass) return;
+  // Bit j is the byte at the block's lowest address plus j; forwards the walk
+  // reads bit 0 first, backwards bit 63.
+  constexpr int first = step > 0 ? 0 : 63, lastBit = 63 - first;
+  for (; left >= 64; left -= 64, o += 64 * step) {
+    std::uint64_t m[ChrClassScan::kClasses], before[ChrClassScan::kClasses];
+    ChrClassScan::classify64(d + (step > 0 ? o : o - 63), m);
+    for (std::uint8_t a = 0; a < ChrClassScan::kClasses; ++a)
+      before[a] = (step > 0 ? m[a] << 1 : m[a] >> 1) | (a == last ? std::uint64_t{1} << first : 0);
+    std::int32_t f = bitCount(countedMask(t, m, before));
+    if (target > 0 && f >= target - k) break;  // the walk ends in these bytes
+    k += f;
+    last = classAt(m, lastBit);
+  }
+  row = t.rowAfter[last];
 }
 
 }  // namespace detail
@@ -235,6 +388,13 @@ struct MakeCharFolderNext {
       std::int32_t end = checked::add(base, n);
       std::int32_t k = 0;
       std::int32_t o = offset;
+      auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, 1>(d, stop, o, k, target, row); };
+      if constexpr (detail::foldTable<Folder>.byClass) {
+        // A state that no class leads to (the start state) takes one byte first.
+        if (n - o > 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o + 1))
+          return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
+        detail::countByClass<Folder, 1>(d, n - o, o, k, target, row);
+      }
       if constexpr (B > 1) {
         for (; o < n - static_cast<std::int32_t>(B - 1); o += static_cast<std::int32_t>(B)) {
           std::uint32_t i = row + detail::blockCombo<B, 1>(t, d, o);
@@ -244,12 +404,7 @@ struct MakeCharFolderNext {
           row = t.blockNext[i];
         }
       }
-      for (; o < n; ++o) {
-        std::uint32_t i = row + d[o];
-        k += t.counted[i];
-        if (k == target) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
-        row = t.next[i];
-      }
+      if (bytewise(n)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       count = checked::sub(count, k);
       target = count >= 1 ? count : -1;
       index = end;
@@ -285,6 +440,12 @@ struct MakeCharFolderPrev {
       std::int32_t base = checked::sub(index, offset);  // the index of the piece's first character
       std::int32_t k = 0;
       std::int32_t o = offset;
+      auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, -1>(d, stop, o, k, target, row); };
+      if constexpr (detail::foldTable<Folder>.byClass) {
+        if (o >= 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o - 1))
+          return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
+        detail::countByClass<Folder, -1>(d, o + 1, o, k, target, row);
+      }
       if constexpr (B > 1) {
         for (; o >= static_cast<std::int32_t>(B - 1); o -= static_cast<std::int32_t>(B)) {
           std::uint32_t i = row + detail::blockCombo<B, -1>(t, d, o);
@@ -294,12 +455,7 @@ struct MakeCharFolderPrev {
           row = t.blockNext[i];
         }
       }
-      for (; o >= 0; --o) {
-        std::uint32_t i = row + d[o];
-        k += t.counted[i];
-        if (k == target) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
-        row = t.next[i];
-      }
+      if (bytewise(-1)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       count = checked::sub(count, k);
       target = count >= 1 ? count : -1;
       if (next == rest.end()) return 0;

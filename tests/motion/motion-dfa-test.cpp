@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fcore/cursor-dfa/chr-class-scan.h"
 #include "fcore/cursor-dfa/chr-class.h"
 #include "fcore/cursor-dfa/vi-caps-word-dfa.h"
 #include "fcore/cursor-dfa/vi-dlr-dfa.h"
@@ -183,6 +184,34 @@ TEST(MotionDfa, FoldTablesFollowTheAutomata) {
   expectFoldTableMatches<ViCapsWordDfa::EndOfPrevWORD::Folder>();
   expectFoldTableMatches<ViDlrDfa::ViDlr::Folder>();
   expectFoldTableMatches<ViDlrDfa::StartOfNextLine::Folder>();
+}
+
+// The 64-byte classifier against the byte-by-byte one, with every byte value
+// at every position of the block.
+TEST(MotionDfa, ClassMasksOfEveryByteAtEveryPosition) {
+  std::vector<std::uint8_t> bytes;
+  for (int shift = 0; shift < 64; ++shift)
+    for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<std::uint8_t>(c * 7 + shift));
+  for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+    std::uint64_t fast[ChrClassScan::kClasses], slow[ChrClassScan::kClasses];
+    ChrClassScan::classify64(bytes.data() + at, fast);
+    ChrClassScan::classify64Bytewise(bytes.data() + at, slow);
+    for (int k = 0; k < ChrClassScan::kClasses; ++k) ASSERT_EQ(fast[k], slow[k]) << at << " " << k;
+  }
+}
+
+// The word motions take the 64-byte path, so the folds' tests against the
+// step-by-step walk cover it.
+TEST(MotionDfa, WordMotionsFoldByClass) {
+  static_assert(detail::foldTable<ViWordDfa::StartOfNextWord::Folder>.byClass);
+  static_assert(detail::foldTable<ViWordDfa::EndOfCurrentWordFolder>.byClass);
+  static_assert(detail::foldTable<ViWordDfa::StartOfCurrentWordFolder>.byClass);
+  static_assert(detail::foldTable<ViWordDfa::EndOfPrevWord::Folder>.byClass);
+  static_assert(detail::foldTable<ViCapsWordDfa::StartOfNextWORD::Folder>.byClass);
+  static_assert(detail::foldTable<ViCapsWordDfa::EndOfCurrentWORDFolder>.byClass);
+  static_assert(detail::foldTable<ViCapsWordDfa::StartOfCurrentWORDFolder>.byClass);
+  // The start state reads like no class: the walk takes one byte first.
+  EXPECT_EQ(detail::foldTable<ViWordDfa::StartOfNextWord::Folder>.classOfState[0], detail::kNoClass);
 }
 
 }  // namespace

@@ -384,6 +384,48 @@ int registerAll() {
   return 0;
 }
 
+// Successive edits on a list of a million matches, as the search list makes
+// them after each change under a confirmed search: keep the matches before
+// the change, add the rescanned ones, move the rest behind them. Reports the
+// worst and the 99th percentile edit of 5,000.
+void successiveEdits(benchmark::State& state) {
+  namespace PV = PersistentVector;
+  std::vector<MatchRange> ranges;
+  for (std::int32_t k = 0; k < 1000000; ++k) ranges.push_back({4 * k, 4 * k + 1});
+  const MatchList start = PV::ofRanges(ranges);
+  std::vector<double> times;
+  std::int32_t height = 0;
+  for (auto _ : state) {
+    std::mt19937 rng(7);
+    MatchList l = start;
+    std::int32_t end = 4000000;
+    for (int edit = 0; edit < 5000; ++edit) {
+      const std::int32_t r = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(end));
+      const auto t0 = std::chrono::steady_clock::now();
+      // Two matches rescanned at the change, one byte inserted after it.
+      const MatchRange after = PV::helpNextMatch(l, r + 8);
+      const std::int32_t from = after.start < 0 ? end : after.start;
+      MatchList fresh = PV::ofRanges({{r, r + 1}, {r + 4, r + 5}});
+      l = PV::concat(PV::concat(PV::before(l, r), fresh), PV::from(l, from, 1));
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      end = PV::getLast(l, 0).finish + 1;
+    }
+    height = std::max(height, PV::height(l));
+    benchmark::DoNotOptimize(l);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["max_us"] = times.back();
+  state.counters["p99_us"] = times[times.size() * 99 / 100];
+  state.counters["median_us"] = times[times.size() / 2];
+  state.counters["height"] = height;
+}
+
+int registerEdits() {
+  benchmark::RegisterBenchmark("Search/Store/SuccessiveEdits1M", successiveEdits)->Unit(benchmark::kMillisecond);
+  return 0;
+}
+
+const int registeredEdits = registerEdits();
 const int registered = registerAll();
 const int registeredLong = registerLong();
 

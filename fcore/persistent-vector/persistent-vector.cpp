@@ -385,103 +385,95 @@ MatchList cutFrom(const MatchNode* node, std::int32_t base, std::int32_t idx, st
   return branchOf(n, fs, cs);
 }
 
-// The node with its left edge moved down by `by`: the edge's positions are
-// relative to base 0 and become relative to base `by`; the other children's
-// bases follow their left siblings' finishes and stay.
-MatchList rebased(const MatchNode* node, std::int32_t by) {
-  const std::int32_t m = N::count(node);
-  std::int32_t fs[nodeCapacity];
-  for (std::int32_t j = 0; j < m; ++j) fs[j] = checked::sub(N::finishes(node)[j], by);
-  if (!N::isBranch(node)) {
-    std::int32_t ss[nodeCapacity];
-    for (std::int32_t j = 0; j < m; ++j) ss[j] = checked::sub(N::starts(node)[j], by);
-    return leafOf(m, fs, ss);
-  }
-  MatchList first = rebased(N::child(node, 0), by);
-  MatchNode* cs[nodeCapacity];
-  std::copy_n(N::children(node), m, cs);
-  cs[0] = N::of(first);
-  return branchOf(m, fs, cs);
-}
+// The entries along a seam, absolute: a range (start, finish) or a node and
+// its last finish. A node keeps its base wherever it goes, since the base is
+// the last finish in front of it; only the left edge of the right side moves,
+// and the seam rewrites that whole edge.
+struct Entry {
+  std::int32_t finish;
+  std::int32_t start;
+  MatchNode* child;
+};
+constexpr std::int32_t seamCapacity = 2 * nodeCapacity;
 
-// Two trees of the same height: one root when their entries fit in one.
-MatchList joinLevel(const MatchList& a, const MatchList& b, std::int32_t last) {
-  const MatchNode* x = N::of(a);
-  const MatchNode* y = N::of(b);
-  const std::int32_t na = N::count(x), nb = N::count(y);
-  std::int32_t fs[nodeCapacity];
-  if (na + nb > nodeCapacity) {
-    MatchList moved = rebased(y, last);
-    fs[0] = last;
-    fs[1] = getFinishIdx(b);
-    MatchNode* cs[2] = {N::of(a), N::of(moved)};
-    return branchOf(2, fs, cs);
-  }
-  std::copy_n(N::finishes(x), na, fs);
-  std::copy_n(N::finishes(y), nb, fs + na);
-  if (!N::isBranch(x)) {
-    std::int32_t ss[nodeCapacity];
-    std::copy_n(N::starts(x), na, ss);
-    std::copy_n(N::starts(y), nb, ss + na);
-    return leafOf(na + nb, fs, ss);
-  }
-  MatchList first = rebased(N::child(y, 0), last);
-  MatchNode* cs[nodeCapacity];
-  std::copy_n(N::children(x), na, cs);
-  std::copy_n(N::children(y), nb, cs + na);
-  cs[na] = N::of(first);
-  return branchOf(na + nb, fs, cs);
-}
+// The seam's nodes at one level: one, or two when the entries do not fit in
+// one node.
+struct Seam {
+  std::int32_t count = 0;
+  Entry nodes[2];
+  MatchList owned[2];  // the handles of the nodes made
+};
 
-// b, of height h, as the last entry of the node of height h + 1 on a's right
-// edge; a node that is full gets a new right sibling instead.
-MatchList attachRight(const MatchList& a, const MatchList& b, std::int32_t steps, std::int32_t last) {
-  struct Step {
-    const MatchNode* node;
-    std::int32_t base;
-  };
-  Step path[maxHeight + 1];
-  const MatchNode* node = N::of(a);
-  std::int32_t base = 0;
-  for (std::int32_t k = 0; k <= steps; ++k) {
-    checked::index(k, maxHeight + 1);
-    path[k] = {node, base};
-    if (k == steps) break;
-    std::int32_t j = N::count(node) - 1;
-    base = childBase(node, base, j);
-    node = N::child(node, j);
-  }
-  const std::int32_t end = getFinishIdx(b);  // b's last finish, absolute
-  MatchList carried = rebased(N::of(b), last);
-  bool spilled = true;  // carried is a new entry, not a rewritten last child
-  for (std::int32_t k = steps; k >= 0; --k) {
-    const MatchNode* n = path[k].node;
-    const std::int32_t m = N::count(n);
-    std::int32_t fs[nodeCapacity];
+// Packs n entries whose first base is `base` into one node, or into two of
+// half the entries each, so that no node the seam makes is under half full
+// unless all its entries fit into it.
+Seam pack(bool branch, const Entry* es, std::int32_t n, std::int32_t base) {
+  Seam out;
+  const std::int32_t parts = n > nodeCapacity ? 2 : 1;
+  std::int32_t from = 0;
+  for (std::int32_t p = 0; p < parts; ++p) {
+    const std::int32_t to = p + 1 == parts ? n : n / 2;
+    std::int32_t fs[nodeCapacity], ss[nodeCapacity];
     MatchNode* cs[nodeCapacity];
-    std::copy_n(N::finishes(n), m, fs);
-    std::copy_n(N::children(n), m, cs);
-    const std::int32_t rel = checked::sub(end, path[k].base);
-    if (!spilled) {
-      fs[m - 1] = rel;
-      cs[m - 1] = N::of(carried);
-      carried = branchOf(m, fs, cs);
-    } else if (m < nodeCapacity) {
-      fs[m] = rel;
-      cs[m] = N::of(carried);
-      carried = branchOf(m + 1, fs, cs);
-      spilled = false;
+    for (std::int32_t j = from; j < to; ++j) {
+      fs[j - from] = checked::sub(es[j].finish, base);
+      if (branch) {
+        cs[j - from] = es[j].child;
+      } else {
+        ss[j - from] = checked::sub(es[j].start, base);
+      }
+    }
+    out.owned[p] = branch ? branchOf(to - from, fs, cs) : leafOf(to - from, fs, ss);
+    out.nodes[p] = {es[to - 1].finish, 0, N::of(out.owned[p])};
+    base = es[to - 1].finish;
+    from = to;
+  }
+  out.count = parts;
+  return out;
+}
+
+// The entries of node x (base xb) from entry `first` to before `end`,
+// absolute.
+std::int32_t entriesOf(const MatchNode* x, std::int32_t xb, std::int32_t first, std::int32_t end, Entry* out) {
+  for (std::int32_t j = first; j < end; ++j, ++out) {
+    out->finish = checked::add(xb, N::finishes(x)[j]);
+    if (N::isBranch(x)) {
+      out->start = 0;
+      out->child = N::children(x)[j];
     } else {
-      // The new sibling starts behind the full node: its base is a's end.
-      std::int32_t f = checked::sub(end, last);
-      MatchNode* c = N::of(carried);
-      carried = branchOf(1, &f, &c);
+      out->start = checked::add(xb, N::starts(x)[j]);
+      out->child = nullptr;
     }
   }
-  if (!spilled) return carried;
-  std::int32_t fs[2] = {last, end};
-  MatchNode* cs[2] = {N::of(a), N::of(carried)};
-  return branchOf(2, fs, cs);
+  return std::max(0, end - first);
+}
+
+// x (height hx, base xb) followed by y (height hy, stored against base 0 on
+// its left edge): the nodes of height max(hx, hy) that hold both, every node
+// on x's right edge and y's left edge merged with its neighbour across the
+// seam.
+Seam seam(const MatchNode* x, std::int32_t xb, std::int32_t hx, const MatchNode* y, std::int32_t hy) {
+  Entry es[seamCapacity];
+  std::int32_t n = 0;
+  const std::int32_t mx = N::count(x), my = N::count(y);
+  if (hx == 1 && hy == 1) {
+    n += entriesOf(x, xb, 0, mx, es + n);
+    n += entriesOf(y, 0, 0, my, es + n);
+    return pack(false, es, n, xb);
+  }
+  Seam below;
+  if (hx > hy) {
+    n += entriesOf(x, xb, 0, mx - 1, es + n);
+    below = seam(N::child(x, mx - 1), childBase(x, xb, mx - 1), hx - 1, y, hy);
+  } else if (hy > hx) {
+    below = seam(x, xb, hx, N::child(y, 0), hy - 1);
+  } else {
+    n += entriesOf(x, xb, 0, mx - 1, es + n);
+    below = seam(N::child(x, mx - 1), childBase(x, xb, mx - 1), hx - 1, N::child(y, 0), hy - 1);
+  }
+  for (std::int32_t p = 0; p < below.count; ++p) es[n++] = below.nodes[p];
+  if (hy >= hx) n += entriesOf(y, 0, 1, my, es + n);
+  return pack(true, es, n, xb);
 }
 
 // The most levels concat lets a tree reach before it is built afresh.
@@ -502,20 +494,17 @@ MatchList from(const MatchList& list, std::int32_t idx, std::int32_t shift) {
 MatchList concat(const MatchList& a, const MatchList& b) {
   if (isEmpty(a)) return b;
   if (isEmpty(b)) return a;
-  const std::int32_t last = getFinishIdx(a);
-  const std::int32_t ha = height(N::of(a)), hb = height(N::of(b));
+  Seam top = seam(N::of(a), 0, height(N::of(a)), N::of(b), height(N::of(b)));
   MatchList joined;
-  if (ha > hb) {
-    joined = attachRight(a, b, ha - hb - 1, last);
+  if (top.count == 1) {
+    joined = collapsed(top.owned[0]);
   } else {
-    // a lifted to b's height by roots of one child, then the roots joined.
-    MatchList lifted = a;
-    for (std::int32_t h = ha; h < hb; ++h) {
-      MatchNode* c = N::of(lifted);
-      lifted = branchOf(1, &last, &c);
-    }
-    joined = joinLevel(lifted, b, last);
+    // The root split: the tree grows one level.
+    std::int32_t fs[2] = {top.nodes[0].finish, top.nodes[1].finish};
+    MatchNode* cs[2] = {top.nodes[0].child, top.nodes[1].child};
+    joined = branchOf(2, fs, cs);
   }
+  // A safety net: the seams keep the tree within a level of a packed one.
   if (height(N::of(joined)) <= maxJoinedHeight) return joined;
   return ofRanges(toVector(joined));
 }
@@ -638,6 +627,8 @@ std::int32_t prevMatch(const MatchList& list, std::int32_t cursorIdx, std::int32
   }
   return m.start;
 }
+
+std::int32_t height(const MatchList& list) { return height(N::of(list)); }
 
 std::vector<MatchRange> toVector(const MatchList& list) {
   std::vector<MatchRange> out;

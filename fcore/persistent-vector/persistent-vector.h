@@ -161,7 +161,10 @@ MatchList before(const MatchList& list, std::int32_t idx);
 // the path to idx is rewritten.
 MatchList from(const MatchList& list, std::int32_t idx, std::int32_t shift);
 // The ranges of a followed by those of b; b's first start lies above a's
-// last finish. Rewrites the paths along the seam.
+// last finish. The nodes along the seam, on a's right edge and b's left
+// edge, are merged level by level with their neighbours across it, so that
+// cutting and joining over and over keeps the tree about as shallow as a
+// packed one; it rewrites one path per side.
 MatchList concat(const MatchList& a, const MatchList& b);
 
 // The node's last finish, relative to its base.
@@ -185,6 +188,9 @@ std::int32_t size(const MatchList& list);
 // A count below 1 counts as 1.
 std::int32_t nextMatch(const MatchList& list, std::int32_t cursorIdx, std::int32_t count);
 std::int32_t prevMatch(const MatchList& list, std::int32_t cursorIdx, std::int32_t count);
+
+// The levels of nodes in the tree: 1 for a lone leaf (for tests and tools).
+std::int32_t height(const MatchList& list);
 
 // Every range in ascending order, absolute (for tests and tools).
 std::vector<MatchRange> toVector(const MatchList& list);

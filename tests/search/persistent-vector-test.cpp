@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -322,6 +323,42 @@ TEST(PersistentVector, CutShiftAndJoinAgreeWithTheRangeVector) {
       const std::int32_t count = 1 + static_cast<std::int32_t>(rng() % 40);
       ASSERT_EQ(PV::nextMatch(l, cursor, count), PV::nextMatch(built, cursor, count)) << cursor;
       ASSERT_EQ(PV::prevMatch(l, cursor, count), PV::prevMatch(built, cursor, count)) << cursor;
+    }
+  }
+}
+
+// Many edits on a long list: the seams are merged as they are joined, so the
+// tree stays within a level of a packed one instead of growing with each.
+TEST(PersistentVector, RepeatedEditsKeepTheTreeShallow) {
+  std::mt19937 rng(5);
+  std::vector<MatchRange> model;
+  for (std::int32_t k = 0; k < 100000; ++k) model.push_back({3 * k, 3 * k + static_cast<std::int32_t>(rng() % 2)});
+  MatchList l = PV::ofRanges(model);
+  const std::int32_t packed = PV::height(l);
+  ASSERT_EQ(packed, 4);
+  for (int step = 1; step <= 5000; ++step) {
+    const std::int32_t end = model.back().finish + 1;
+    const std::int32_t r = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(end + 2));
+    auto cut = [&](std::int32_t idx) {
+      return std::partition_point(model.begin(), model.end(), [&](const MatchRange& m) { return m.finish < idx; });
+    };
+    std::vector<MatchRange> fresh;
+    std::int32_t at = r;
+    for (std::int32_t k = static_cast<std::int32_t>(rng() % 4); k > 0; --k, at += 3) fresh.push_back({at, at + 1});
+    // From the first range that starts at or after the replaced stretch.
+    std::int32_t from = std::max(r + static_cast<std::int32_t>(rng() % 8), at);
+    const auto tail = cut(from);
+    if (tail != model.end() && tail->start < from) from = tail->finish + 1;
+    const std::int32_t shift = at + static_cast<std::int32_t>(rng() % 5) - from;
+    MatchList joined = PV::concat(PV::concat(PV::before(l, r), PV::ofRanges(fresh)), PV::from(l, from, shift));
+    const auto moved = model.erase(cut(r), cut(from));
+    for (auto m = moved; m != model.end(); ++m) *m = {m->start + shift, m->finish + shift};
+    model.insert(moved, fresh.begin(), fresh.end());
+    l = joined;
+    ASSERT_LE(PV::height(l), packed + 1) << step;
+    if (step % 500 == 0) {
+      ASSERT_EQ(PV::toVector(l), model) << step;
+      ASSERT_EQ(shapeError(l), "") << step;
     }
   }
 }

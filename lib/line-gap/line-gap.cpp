@@ -891,79 +891,129 @@ namespace {
 
 // The ends of a text's lines (after each LF, then the text's end), in order,
 // from one pass that compares 64 bytes at a time: lines are short, and a
-// library search per line costs more in starting than in searching.
+// library search per line costs more in starting than in searching. The same
+// pass notes each line's lone CRs (those that no LF follows), the only bytes
+// besides its LF that make a line's breaks depend on more than its length.
 class LineEnds {
  public:
   LineEnds(const std::uint8_t* s, const std::uint8_t* end) : chunk_(s), end_(end) { load(); }
 
-  // The end of the line that starts at p (p after the previous line's end).
-  const std::uint8_t* next() {
-    while (mask_ == 0) {
+  // The end of the line that starts at p (p after the previous line's end);
+  // `loneCr` tells whether that line holds a CR that no LF follows (a CR at
+  // the text's end counts as lone).
+  const std::uint8_t* next(bool& loneCr) {
+    bool seen = false;
+    while (lf_ == 0) {
+      seen = seen || cr_ != 0;
       chunk_ += 64;
-      if (chunk_ >= end_) return end_;
+      if (chunk_ >= end_) {
+        loneCr = seen;
+        return end_;
+      }
       load();
     }
-    const std::uint8_t* lf = chunk_ + __builtin_ctzll(mask_);
-    mask_ &= mask_ - 1;
-    return lf + 1;
+    const std::uint64_t below = (lf_ & -lf_) - 1;  // the bits before this LF
+    loneCr = seen || (cr_ & below) != 0;
+    cr_ &= ~below;
+    lf_ &= lf_ - 1;
+    return chunk_ + __builtin_ctzll(below + 1) + 1;
   }
 
  private:
   void load() {
-    if (end_ - chunk_ >= 64) {
-      const __m128i lf = _mm_set1_epi8('\n');
-      std::uint64_t m = 0;
+    std::uint64_t lf = 0, cr = 0;
+    const std::ptrdiff_t n = end_ - chunk_;
+    if (n >= 64) {
+      const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
       for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk_ + 16 * k));
-        m |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
-             << (16 * k);
+        lf |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))))
+              << (16 * k);
+        cr |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
+              << (16 * k);
       }
-      mask_ = m;
-      return;
+    } else {
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (chunk_[i] == '\n') lf |= std::uint64_t{1} << i;
+        if (chunk_[i] == '\r') cr |= std::uint64_t{1} << i;
+      }
     }
-    mask_ = 0;
-    for (std::ptrdiff_t i = 0; i < end_ - chunk_; ++i)
-      if (chunk_[i] == '\n') mask_ |= std::uint64_t{1} << i;
+    if (cr != 0) {
+      // A CR's LF may be the first byte of the next chunk.
+      const bool lfAfterChunk = n > 64 && chunk_[64] == '\n';
+      cr &= ~((lf >> 1) | (lfAfterChunk ? std::uint64_t{1} << 63 : 0));
+    }
+    lf_ = lf;
+    cr_ = cr;
   }
 
   const std::uint8_t* chunk_;
   const std::uint8_t* end_;
-  std::uint64_t mask_ = 0;
+  std::uint64_t lf_ = 0;  // LFs of the chunk not yet passed
+  std::uint64_t cr_ = 0;  // lone CRs of the chunk not yet passed
+};
+
+// The lines that go together into one new piece: a run of the text, with
+// the breaks of its lines relative to the run's start.
+struct NewPiece {
+  const std::uint8_t* start = nullptr;
+  std::int32_t length = 0;
+  std::int32_t count = 0;
+  std::int32_t entries[LineGap::lineBreakLimit];
 };
 
 }  // namespace
 
 LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
   LineGap b = std::move(buffer);
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::int32_t size = checked::length(text.size());
-  const std::uint8_t* end = s + size;
-  LineEnds ends(s, end);
-  auto lineEnd = [&ends](const std::uint8_t*) { return ends.next(); };
   if (text.empty()) return b;
-  if (std::memchr(s, '\r', static_cast<std::size_t>(size))) {
-    // A CR may pair with an LF or stand alone: the general path counts it.
-    for (const std::uint8_t* p = s; p < end;) {
-      const std::uint8_t* e = lineEnd(p);
-      b = append(b, Bytes::copyOf(p, static_cast<std::int32_t>(e - p)));
-      p = e;
-    }
-    return b;
-  }
-  // The first line may meet a CR at the end of the text before it.
-  const std::uint8_t* p = lineEnd(s);
-  b = append(b, Bytes::copyOf(s, static_cast<std::int32_t>(p - s)));
-  // Every later line follows an LF and holds no CR: its one break, if any,
-  // is its last byte.
-  while (p < end) {
-    const std::uint8_t* e = lineEnd(p);
-    const auto n = checked::length(static_cast<std::size_t>(e - p));
-    const std::int32_t entry = n - 1;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::uint8_t* end = s + checked::length(text.size());
+  LineEnds ends(s, end);
+  // Lines are gathered into the piece that appending them one by one would
+  // build, and each piece is copied and counted once, when it closes. A line
+  // that follows an LF and holds no lone CR has at most one break, at its
+  // last byte (an LF, after a CR or not); the first line may meet a CR at the
+  // end of the text before it, and a lone CR is a break of its own: those go
+  // through append.
+  NewPiece open;
+  auto close = [&b, &open] {
+    if (open.start == nullptr) return;
+    const std::uint8_t* p = open.start;
+    const std::int32_t n = open.length;
+    appendAtEnd(b, p, n, open.entries, open.count, [p, n] { return Bytes::copyOf(p, n); },
+                [&open] { return LineBreaks::of(open.entries, open.count); });
+    open.start = nullptr;
+  };
+  for (const std::uint8_t* p = s; p < end;) {
+    bool loneCr = false;
+    const std::uint8_t* e = ends.next(loneCr);
+    const auto n = static_cast<std::int32_t>(e - p);
     const std::int32_t count = e[-1] == '\n' ? 1 : 0;
-    appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
-                [&entry, count] { return LineBreaks::of(&entry, count); });
+    if (p == s || loneCr) {
+      close();
+      b = append(b, Bytes::copyOf(p, n));
+    } else if (open.start != nullptr && open.length + n <= stringLimit && open.count + count <= lineBreakLimit) {
+      if (count > 0) open.entries[open.count++] = open.length + n - 1;
+      open.length += n;
+    } else {
+      close();
+      const Bytes& last = b.leftStrings.head();
+      if (last.size() + n <= stringLimit && b.leftLines.head().size() + count <= lineBreakLimit) {
+        // The line joins the buffer's last piece, as at a block's start.
+        const std::int32_t entry = n - 1;
+        appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
+                    [&entry, count] { return LineBreaks::of(&entry, count); });
+      } else {
+        open.start = p;
+        open.length = n;
+        open.count = count;
+        open.entries[0] = n - 1;
+      }
+    }
     p = e;
   }
+  close();
   return b;
 }
 

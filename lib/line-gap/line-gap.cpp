@@ -218,48 +218,72 @@ LineGap LineGap::moveRight(const LineGap& buffer) {
 
 namespace {
 
-void helpGoToStart(LineGap& b) {
-  while (!b.leftStrings.isEmpty()) stepLeft(b);
+// Moves the pieces nearest the editing point that `passes(b, piece, lines)`
+// accepts to the other side, one by one as stepLeft and stepRight do. The
+// cells passed over are only read and the side is cut once, at the end: a
+// far move over a buffer that other values hold writes only the cells it
+// makes, not a count in each cell it passes.
+template <bool fromLeft, class Passes>
+void walk(LineGap& b, Passes passes) {
+  List<Bytes>& strings = fromLeft ? b.leftStrings : b.rightStrings;
+  List<LineBreaks>& lines = fromLeft ? b.leftLines : b.rightLines;
+  auto s = strings.begin();
+  auto v = lines.begin();
+  for (; s != strings.end() && passes(b, *s, *v); ++s, ++v) {
+    b.idx = fromLeft ? checked::sub(b.idx, s->size()) : checked::add(b.idx, s->size());
+    b.line = fromLeft ? checked::sub(b.line, v->size()) : checked::add(b.line, v->size());
+    if (fromLeft) {
+      pushJoining(b.rightStrings, b.rightLines, *s, *v, true);
+    } else {
+      pushJoining(b.leftStrings, b.leftLines, *s, *v, false);
+    }
+  }
+  strings = s.rest();
+  lines = v.rest();
 }
 
-void helpGoToEnd(LineGap& b) {
-  while (!b.rightStrings.isEmpty()) stepRight(b);
+template <class Passes>
+void walkLeft(LineGap& b, Passes passes) {
+  walk<true>(b, passes);
 }
+
+template <class Passes>
+void walkRight(LineGap& b, Passes passes) {
+  walk<false>(b, passes);
+}
+
+constexpr auto everyPiece = [](const LineGap&, const Bytes&, const LineBreaks&) { return true; };
+
+void helpGoToEnd(LineGap& b) { walkRight(b, everyPiece); }
 
 void helpGoToIdxLeft(LineGap& b, std::int32_t i) {
-  while (!b.leftStrings.isEmpty()) {
-    if (checked::sub(b.idx, b.leftStrings.head().size()) <= i) {
-      // The piece that holds the target keeps its boundaries.
-      shiftLeftPlain(b);
-      return;
-    }
-    stepLeft(b);
-  }
+  walkLeft(b, [i](const LineGap& g, const Bytes& p, const LineBreaks&) { return checked::sub(g.idx, p.size()) > i; });
+  // The piece that holds the target keeps its boundaries.
+  if (!b.leftStrings.isEmpty()) shiftLeftPlain(b);
 }
 
 void helpGoToIdxRight(LineGap& b, std::int32_t i) {
-  while (!b.rightStrings.isEmpty() && checked::add(b.idx, b.rightStrings.head().size()) < i) stepRight(b);
+  walkRight(b, [i](const LineGap& g, const Bytes& p, const LineBreaks&) { return checked::add(g.idx, p.size()) < i; });
 }
 
 void helpGoToLineLeft(LineGap& b, std::int32_t lineNumber) {
-  while (!b.leftStrings.isEmpty()) {
-    if (checked::sub(b.line, b.leftLines.head().size()) <= lineNumber) {
-      shiftLeftPlain(b);
-      return;
-    }
-    stepLeft(b);
-  }
+  walkLeft(b, [lineNumber](const LineGap& g, const Bytes&, const LineBreaks& v) {
+    return checked::sub(g.line, v.size()) > lineNumber;
+  });
+  if (!b.leftStrings.isEmpty()) shiftLeftPlain(b);
 }
 
 void helpGoToLineRight(LineGap& b, std::int32_t lineNumber) {
-  while (!b.rightStrings.isEmpty() && checked::add(b.line, b.rightLines.head().size()) < lineNumber) stepRight(b);
+  walkRight(b, [lineNumber](const LineGap& g, const Bytes&, const LineBreaks& v) {
+    return checked::add(g.line, v.size()) < lineNumber;
+  });
 }
 
 }  // namespace
 
 LineGap LineGap::goToStart(const LineGap& buffer) {
   LineGap b = buffer;
-  helpGoToStart(b);
+  walkLeft(b, everyPiece);
   return b;
 }
 
@@ -269,15 +293,17 @@ LineGap LineGap::goToEnd(const LineGap& buffer) {
   return b;
 }
 
+// A buffer given up steps instead: each cell it leaves is freed at once and
+// taken again by the piece's new cell on the other side.
 LineGap LineGap::goToStart(LineGap&& buffer) {
   LineGap b = std::move(buffer);
-  helpGoToStart(b);
+  while (!b.leftStrings.isEmpty()) stepLeft(b);
   return b;
 }
 
 LineGap LineGap::goToEnd(LineGap&& buffer) {
   LineGap b = std::move(buffer);
-  helpGoToEnd(b);
+  while (!b.rightStrings.isEmpty()) stepRight(b);
   return b;
 }
 

@@ -229,7 +229,10 @@ void walk(LineGap& b, Passes passes) {
   List<LineBreaks>& lines = fromLeft ? b.leftLines : b.rightLines;
   auto s = strings.begin();
   auto v = lines.begin();
-  for (; s != strings.end() && passes(b, *s, *v); ++s, ++v) {
+  // Nothing to move (appending at the end, a move within a piece): the
+  // side stays as it is.
+  if (s == strings.end() || !passes(b, *s, *v)) return;
+  do {
     b.idx = fromLeft ? checked::sub(b.idx, s->size()) : checked::add(b.idx, s->size());
     b.line = fromLeft ? checked::sub(b.line, v->size()) : checked::add(b.line, v->size());
     if (fromLeft) {
@@ -237,7 +240,9 @@ void walk(LineGap& b, Passes passes) {
     } else {
       pushJoining(b.leftStrings, b.leftLines, *s, *v, false);
     }
-  }
+    ++s;
+    ++v;
+  } while (s != strings.end() && passes(b, *s, *v));
   strings = s.rest();
   lines = v.rest();
 }

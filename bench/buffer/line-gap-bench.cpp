@@ -146,16 +146,19 @@ void Load1GB(benchmark::State& state) {
     line = secondsOf(Clock::now() - t);
     benchmark::DoNotOptimize(back.idx);
   };
-  {
+  // Each small load alone, into memory handed back to the system before it
+  // as the large load's is fresh (and as in Load100MB): otherwise the later
+  // small loads refill pages the earlier ones left mapped, and the ratio
+  // would weigh page faults against none.
+  for (int k = 0; k < 10; ++k) {
     Clock::time_point t = Clock::now();
-    for (int k = 0; k < 10; ++k) {
-      LineGap b = appendBlocks(small);
-      benchmark::DoNotOptimize(b.textLength);
-      if (k == 9) farMoves(b, smallStart, smallLine);
-    }
-    smallLoad = secondsOf(Clock::now() - t);
+    LineGap b = appendBlocks(small);
+    smallLoad += secondsOf(Clock::now() - t);
+    benchmark::DoNotOptimize(b.textLength);
+    if (k == 9) farMoves(b, smallStart, smallLine);
+    b = LineGap::empty();
+    malloc_trim(0);
   }
-  malloc_trim(0);
   const GeneratedText large = generateText(1LL << 30);
   double largeLoad = 0, largeStart = 0, largeLine = 0;
   for (auto _ : state) {

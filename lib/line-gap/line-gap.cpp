@@ -218,48 +218,77 @@ LineGap LineGap::moveRight(const LineGap& buffer) {
 
 namespace {
 
-void helpGoToStart(LineGap& b) {
-  while (!b.leftStrings.isEmpty()) stepLeft(b);
+// Moves the pieces nearest the editing point that `passes(b, piece, lines)`
+// accepts to the other side, one by one as stepLeft and stepRight do. The
+// cells passed over are only read and the side is cut once, at the end: a
+// far move over a buffer that other values hold writes only the cells it
+// makes, not a count in each cell it passes.
+template <bool fromLeft, class Passes>
+void walk(LineGap& b, Passes passes) {
+  List<Bytes>& strings = fromLeft ? b.leftStrings : b.rightStrings;
+  List<LineBreaks>& lines = fromLeft ? b.leftLines : b.rightLines;
+  auto s = strings.begin();
+  auto v = lines.begin();
+  // Nothing to move (appending at the end, a move within a piece): the
+  // side stays as it is.
+  if (s == strings.end() || !passes(b, *s, *v)) return;
+  do {
+    b.idx = fromLeft ? checked::sub(b.idx, s->size()) : checked::add(b.idx, s->size());
+    b.line = fromLeft ? checked::sub(b.line, v->size()) : checked::add(b.line, v->size());
+    if (fromLeft) {
+      pushJoining(b.rightStrings, b.rightLines, *s, *v, true);
+    } else {
+      pushJoining(b.leftStrings, b.leftLines, *s, *v, false);
+    }
+    ++s;
+    ++v;
+  } while (s != strings.end() && passes(b, *s, *v));
+  strings = s.rest();
+  lines = v.rest();
 }
 
-void helpGoToEnd(LineGap& b) {
-  while (!b.rightStrings.isEmpty()) stepRight(b);
+template <class Passes>
+void walkLeft(LineGap& b, Passes passes) {
+  walk<true>(b, passes);
 }
+
+template <class Passes>
+void walkRight(LineGap& b, Passes passes) {
+  walk<false>(b, passes);
+}
+
+constexpr auto everyPiece = [](const LineGap&, const Bytes&, const LineBreaks&) { return true; };
+
+void helpGoToEnd(LineGap& b) { walkRight(b, everyPiece); }
 
 void helpGoToIdxLeft(LineGap& b, std::int32_t i) {
-  while (!b.leftStrings.isEmpty()) {
-    if (checked::sub(b.idx, b.leftStrings.head().size()) <= i) {
-      // The piece that holds the target keeps its boundaries.
-      shiftLeftPlain(b);
-      return;
-    }
-    stepLeft(b);
-  }
+  walkLeft(b, [i](const LineGap& g, const Bytes& p, const LineBreaks&) { return checked::sub(g.idx, p.size()) > i; });
+  // The piece that holds the target keeps its boundaries.
+  if (!b.leftStrings.isEmpty()) shiftLeftPlain(b);
 }
 
 void helpGoToIdxRight(LineGap& b, std::int32_t i) {
-  while (!b.rightStrings.isEmpty() && checked::add(b.idx, b.rightStrings.head().size()) < i) stepRight(b);
+  walkRight(b, [i](const LineGap& g, const Bytes& p, const LineBreaks&) { return checked::add(g.idx, p.size()) < i; });
 }
 
 void helpGoToLineLeft(LineGap& b, std::int32_t lineNumber) {
-  while (!b.leftStrings.isEmpty()) {
-    if (checked::sub(b.line, b.leftLines.head().size()) <= lineNumber) {
-      shiftLeftPlain(b);
-      return;
-    }
-    stepLeft(b);
-  }
+  walkLeft(b, [lineNumber](const LineGap& g, const Bytes&, const LineBreaks& v) {
+    return checked::sub(g.line, v.size()) > lineNumber;
+  });
+  if (!b.leftStrings.isEmpty()) shiftLeftPlain(b);
 }
 
 void helpGoToLineRight(LineGap& b, std::int32_t lineNumber) {
-  while (!b.rightStrings.isEmpty() && checked::add(b.line, b.rightLines.head().size()) < lineNumber) stepRight(b);
+  walkRight(b, [lineNumber](const LineGap& g, const Bytes&, const LineBreaks& v) {
+    return checked::add(g.line, v.size()) < lineNumber;
+  });
 }
 
 }  // namespace
 
 LineGap LineGap::goToStart(const LineGap& buffer) {
   LineGap b = buffer;
-  helpGoToStart(b);
+  walkLeft(b, everyPiece);
   return b;
 }
 
@@ -269,15 +298,17 @@ LineGap LineGap::goToEnd(const LineGap& buffer) {
   return b;
 }
 
+// A buffer given up steps instead: each cell it leaves is freed at once and
+// taken again by the piece's new cell on the other side.
 LineGap LineGap::goToStart(LineGap&& buffer) {
   LineGap b = std::move(buffer);
-  helpGoToStart(b);
+  while (!b.leftStrings.isEmpty()) stepLeft(b);
   return b;
 }
 
 LineGap LineGap::goToEnd(LineGap&& buffer) {
   LineGap b = std::move(buffer);
-  helpGoToEnd(b);
+  while (!b.rightStrings.isEmpty()) stepRight(b);
   return b;
 }
 
@@ -891,79 +922,129 @@ namespace {
 
 // The ends of a text's lines (after each LF, then the text's end), in order,
 // from one pass that compares 64 bytes at a time: lines are short, and a
-// library search per line costs more in starting than in searching.
+// library search per line costs more in starting than in searching. The same
+// pass notes each line's lone CRs (those that no LF follows), the only bytes
+// besides its LF that make a line's breaks depend on more than its length.
 class LineEnds {
  public:
   LineEnds(const std::uint8_t* s, const std::uint8_t* end) : chunk_(s), end_(end) { load(); }
 
-  // The end of the line that starts at p (p after the previous line's end).
-  const std::uint8_t* next() {
-    while (mask_ == 0) {
+  // The end of the line that starts at p (p after the previous line's end);
+  // `loneCr` tells whether that line holds a CR that no LF follows (a CR at
+  // the text's end counts as lone).
+  const std::uint8_t* next(bool& loneCr) {
+    bool seen = false;
+    while (lf_ == 0) {
+      seen = seen || cr_ != 0;
       chunk_ += 64;
-      if (chunk_ >= end_) return end_;
+      if (chunk_ >= end_) {
+        loneCr = seen;
+        return end_;
+      }
       load();
     }
-    const std::uint8_t* lf = chunk_ + __builtin_ctzll(mask_);
-    mask_ &= mask_ - 1;
-    return lf + 1;
+    const std::uint64_t below = (lf_ & -lf_) - 1;  // the bits before this LF
+    loneCr = seen || (cr_ & below) != 0;
+    cr_ &= ~below;
+    lf_ &= lf_ - 1;
+    return chunk_ + __builtin_ctzll(below + 1) + 1;
   }
 
  private:
   void load() {
-    if (end_ - chunk_ >= 64) {
-      const __m128i lf = _mm_set1_epi8('\n');
-      std::uint64_t m = 0;
+    std::uint64_t lf = 0, cr = 0;
+    const std::ptrdiff_t n = end_ - chunk_;
+    if (n >= 64) {
+      const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
       for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk_ + 16 * k));
-        m |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
-             << (16 * k);
+        lf |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))))
+              << (16 * k);
+        cr |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
+              << (16 * k);
       }
-      mask_ = m;
-      return;
+    } else {
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (chunk_[i] == '\n') lf |= std::uint64_t{1} << i;
+        if (chunk_[i] == '\r') cr |= std::uint64_t{1} << i;
+      }
     }
-    mask_ = 0;
-    for (std::ptrdiff_t i = 0; i < end_ - chunk_; ++i)
-      if (chunk_[i] == '\n') mask_ |= std::uint64_t{1} << i;
+    if (cr != 0) {
+      // A CR's LF may be the first byte of the next chunk.
+      const bool lfAfterChunk = n > 64 && chunk_[64] == '\n';
+      cr &= ~((lf >> 1) | (lfAfterChunk ? std::uint64_t{1} << 63 : 0));
+    }
+    lf_ = lf;
+    cr_ = cr;
   }
 
   const std::uint8_t* chunk_;
   const std::uint8_t* end_;
-  std::uint64_t mask_ = 0;
+  std::uint64_t lf_ = 0;  // LFs of the chunk not yet passed
+  std::uint64_t cr_ = 0;  // lone CRs of the chunk not yet passed
+};
+
+// The lines that go together into one new piece: a run of the text, with
+// the breaks of its lines relative to the run's start.
+struct NewPiece {
+  const std::uint8_t* start = nullptr;
+  std::int32_t length = 0;
+  std::int32_t count = 0;
+  std::int32_t entries[LineGap::lineBreakLimit];
 };
 
 }  // namespace
 
 LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
   LineGap b = std::move(buffer);
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::int32_t size = checked::length(text.size());
-  const std::uint8_t* end = s + size;
-  LineEnds ends(s, end);
-  auto lineEnd = [&ends](const std::uint8_t*) { return ends.next(); };
   if (text.empty()) return b;
-  if (std::memchr(s, '\r', static_cast<std::size_t>(size))) {
-    // A CR may pair with an LF or stand alone: the general path counts it.
-    for (const std::uint8_t* p = s; p < end;) {
-      const std::uint8_t* e = lineEnd(p);
-      b = append(b, Bytes::copyOf(p, static_cast<std::int32_t>(e - p)));
-      p = e;
-    }
-    return b;
-  }
-  // The first line may meet a CR at the end of the text before it.
-  const std::uint8_t* p = lineEnd(s);
-  b = append(b, Bytes::copyOf(s, static_cast<std::int32_t>(p - s)));
-  // Every later line follows an LF and holds no CR: its one break, if any,
-  // is its last byte.
-  while (p < end) {
-    const std::uint8_t* e = lineEnd(p);
-    const auto n = checked::length(static_cast<std::size_t>(e - p));
-    const std::int32_t entry = n - 1;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::uint8_t* end = s + checked::length(text.size());
+  LineEnds ends(s, end);
+  // Lines are gathered into the piece that appending them one by one would
+  // build, and each piece is copied and counted once, when it closes. A line
+  // that follows an LF and holds no lone CR has at most one break, at its
+  // last byte (an LF, after a CR or not); the first line may meet a CR at the
+  // end of the text before it, and a lone CR is a break of its own: those go
+  // through append.
+  NewPiece open;
+  auto close = [&b, &open] {
+    if (open.start == nullptr) return;
+    const std::uint8_t* p = open.start;
+    const std::int32_t n = open.length;
+    appendAtEnd(b, p, n, open.entries, open.count, [p, n] { return Bytes::copyOf(p, n); },
+                [&open] { return LineBreaks::of(open.entries, open.count); });
+    open.start = nullptr;
+  };
+  for (const std::uint8_t* p = s; p < end;) {
+    bool loneCr = false;
+    const std::uint8_t* e = ends.next(loneCr);
+    const auto n = static_cast<std::int32_t>(e - p);
     const std::int32_t count = e[-1] == '\n' ? 1 : 0;
-    appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
-                [&entry, count] { return LineBreaks::of(&entry, count); });
+    if (p == s || loneCr) {
+      close();
+      b = append(b, Bytes::copyOf(p, n));
+    } else if (open.start != nullptr && open.length + n <= stringLimit && open.count + count <= lineBreakLimit) {
+      if (count > 0) open.entries[open.count++] = open.length + n - 1;
+      open.length += n;
+    } else {
+      close();
+      const Bytes& last = b.leftStrings.head();
+      if (last.size() + n <= stringLimit && b.leftLines.head().size() + count <= lineBreakLimit) {
+        // The line joins the buffer's last piece, as at a block's start.
+        const std::int32_t entry = n - 1;
+        appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
+                    [&entry, count] { return LineBreaks::of(&entry, count); });
+      } else {
+        open.start = p;
+        open.length = n;
+        open.count = count;
+        open.entries[0] = n - 1;
+      }
+    }
     p = e;
   }
+  close();
   return b;
 }
 

@@ -462,6 +462,8 @@ TEST(LineGapAppend, LoadingShortAndLongLines) {
 TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
   std::string mixed;
   for (int i = 0; mixed.size() < 20000; ++i) mixed += rep('a' + i % 26, i * 37 % 1500) + (i % 5 ? "\n" : "");
+  std::string crlf;  // CR LF lines, some with a lone CR inside
+  for (int i = 0; crlf.size() < 20000; ++i) crlf += rep('a' + i % 26, i * 53 % 700) + (i % 7 ? "\r\n" : "\r-\n");
   const std::string texts[] = {"",
                                "\n",
                                "\n\nab\n\n",
@@ -470,7 +472,11 @@ TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
                                "\r\n\r\r\n",
                                mixed,
                                mixed + "\r\n" + mixed,
-                               rep('x', 2000) + "\n" + rep('\n', 40) + "y"};
+                               rep('x', 2000) + "\n" + rep('\n', 40) + "y",
+                               // CRs on both sides of a 64-byte boundary, paired or lone
+                               "x\n" + rep('a', 61) + "\r\nb\n" + rep('c', 60) + "\rd\n",
+                               "x\n" + rep('a', 62) + "\r",
+                               crlf};
   const LineGap starts[] = {LineGap::empty(), buffer({"abc\r"}, {}), buffer({"ab"}, {"c\n", "de\r"}),
                             buffer({rep('q', 1020)}, {})};
   for (const LineGap& start : starts) {

@@ -1,15 +1,21 @@
 // ChrClassScan: the character classes of 64 bytes at once, as one bit mask per
-// class (bit j for the byte p[j]). SSE2 (the x86-64 baseline) classifies 16
-// bytes per step; elsewhere the bytes are classified one by one. Both give
-// exactly ChrClass's answer for every byte value.
+// class (bit j for the byte p[j]). Three paths give exactly ChrClass's answer
+// for every byte value: one byte at a time (the definition), SSE2 (the x86-64
+// baseline, 16 bytes per step) and AVX2 (32 bytes per step, compiled for that
+// instruction set alone and taken only when the processor has it).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "fcore/cursor-dfa/chr-class.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUIRN_CHR_CLASS_AVX2 1
 #endif
 
 namespace quirn::ChrClassScan {
@@ -24,7 +30,7 @@ constexpr std::uint8_t classOf(std::int32_t c) {
   return kPunct;
 }
 
-// The masks one byte at a time: the definition the vector path is tested against.
+// The masks one byte at a time: the definition the vector paths are tested against.
 inline void classify64Bytewise(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
   for (auto& x : m) x = 0;
   for (int j = 0; j < 64; ++j) m[classOf(p[j])] |= std::uint64_t{1} << j;
@@ -67,5 +73,95 @@ inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
 #else
 inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) { classify64Bytewise(p, m); }
 #endif
+
+#if defined(QUIRN_CHR_CLASS_AVX2)
+namespace detail {
+
+__attribute__((target("avx2"))) inline __m256i inRange256(__m256i v, std::uint8_t lo, std::uint8_t hi) {
+  __m256i t = _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 - lo))));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 + hi - lo + 1))), t);
+}
+
+__attribute__((target("avx2"))) inline std::uint64_t bits256(__m256i v) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
+}  // namespace detail
+
+// The SSE2 steps on 32 bytes at a time. Only for a processor with AVX2.
+__attribute__((target("avx2"))) inline void classify64Avx2(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
+  std::uint64_t word = 0, blank = 0, newline = 0;
+  for (int q = 0; q < 2; ++q) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
+    __m256i w = _mm256_or_si256(_mm256_or_si256(detail::inRange256(x, '0', '9'),
+                                                detail::inRange256(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), 'a', 'z')),
+                                _mm256_cmpeq_epi8(x, _mm256_set1_epi8('_')));
+    __m256i nl = _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n'));
+    __m256i bl = _mm256_andnot_si256(
+        nl, _mm256_or_si256(detail::inRange256(x, 9, 13), _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' '))));
+    word |= detail::bits256(w) << (32 * q);
+    blank |= detail::bits256(bl) << (32 * q);
+    newline |= detail::bits256(nl) << (32 * q);
+  }
+  m[kWord] = word;
+  m[kBlank] = blank;
+  m[kNewline] = newline;
+  m[kPunct] = ~(word | blank | newline);
+}
+#endif
+
+// The ways to classify, slowest first.
+enum class Path : std::uint8_t { Bytewise, Sse2, Avx2 };
+
+// Whether this build and this processor can take the path. The processor is
+// asked once; its answer never changes while the program runs.
+inline bool runs(Path path) {
+  switch (path) {
+    case Path::Bytewise:
+      return true;
+    case Path::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Path::Avx2:
+#if defined(QUIRN_CHR_CLASS_AVX2)
+    {
+      static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+      }();
+      return avx2;
+    }
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+// The fastest path this processor runs.
+inline Path fastest() {
+  if (runs(Path::Avx2)) return Path::Avx2;
+  return runs(Path::Sse2) ? Path::Sse2 : Path::Bytewise;
+}
+
+// Every path this processor runs, slowest first.
+inline std::vector<Path> paths() {
+  std::vector<Path> out;
+  for (Path p : {Path::Bytewise, Path::Sse2, Path::Avx2})
+    if (runs(p)) out.push_back(p);
+  return out;
+}
+
+// The masks by the given path, which the processor must run.
+inline void classify64On(Path path, const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
+#if defined(QUIRN_CHR_CLASS_AVX2)
+  if (path == Path::Avx2) return classify64Avx2(p, m);
+#endif
+  if (path == Path::Sse2) return classify64(p, m);
+  classify64Bytewise(p, m);
+}
 
 }  // namespace quirn::ChrClassScan

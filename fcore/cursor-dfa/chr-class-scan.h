@@ -77,9 +77,17 @@ inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) { cl
 #if defined(QUIRN_CHR_CLASS_AVX2)
 namespace detail {
 
-__attribute__((target("avx2"))) inline __m256i inRange256(__m256i v, std::uint8_t lo, std::uint8_t hi) {
-  __m256i t = _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 - lo))));
-  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(128 + hi - lo + 1))), t);
+// The classes by nibble: a byte's bits are those of its low nibble's entry
+// that its high nibble's entry has too. Word bytes set one of 0x0f (0-9, A-O
+// and a-o, P-Z and p-z, _), blanks one of 0x30 (tab, VT, FF, CR; space), LF
+// 0x80. Bytes from 128 up have no high entry: punctuation.
+inline constexpr std::uint8_t kLowNibble[16] = {0x25, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07,
+                                                0x07, 0x17, 0x86, 0x12, 0x12, 0x12, 0x02, 0x0a};
+inline constexpr std::uint8_t kHighNibble[16] = {0x90, 0x00, 0x20, 0x01, 0x02, 0x0c, 0x02, 0x04,
+                                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+__attribute__((target("avx2"))) inline __m256i nibbleTable(const std::uint8_t (&t)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 __attribute__((target("avx2"))) inline std::uint64_t bits256(__m256i v) {
@@ -88,25 +96,23 @@ __attribute__((target("avx2"))) inline std::uint64_t bits256(__m256i v) {
 
 }  // namespace detail
 
-// The SSE2 steps on 32 bytes at a time. Only for a processor with AVX2.
+// 32 bytes per step by nibble lookups. Only for a processor with AVX2.
 __attribute__((target("avx2"))) inline void classify64Avx2(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
-  std::uint64_t word = 0, blank = 0, newline = 0;
+  const __m256i low = detail::nibbleTable(detail::kLowNibble), high = detail::nibbleTable(detail::kHighNibble);
+  const __m256i nibble = _mm256_set1_epi8(0x0f), zero = _mm256_setzero_si256();
+  std::uint64_t notWord = 0, notBlank = 0, newline = 0;
   for (int q = 0; q < 2; ++q) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
-    __m256i w = _mm256_or_si256(_mm256_or_si256(detail::inRange256(x, '0', '9'),
-                                                detail::inRange256(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), 'a', 'z')),
-                                _mm256_cmpeq_epi8(x, _mm256_set1_epi8('_')));
-    __m256i nl = _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n'));
-    __m256i bl = _mm256_andnot_si256(
-        nl, _mm256_or_si256(detail::inRange256(x, 9, 13), _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' '))));
-    word |= detail::bits256(w) << (32 * q);
-    blank |= detail::bits256(bl) << (32 * q);
-    newline |= detail::bits256(nl) << (32 * q);
+    __m256i v = _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble)),
+                                 _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+    notWord |= detail::bits256(_mm256_cmpeq_epi8(_mm256_and_si256(v, nibble), zero)) << (32 * q);
+    notBlank |= detail::bits256(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x30)), zero)) << (32 * q);
+    newline |= detail::bits256(v) << (32 * q);
   }
-  m[kWord] = word;
-  m[kBlank] = blank;
+  m[kWord] = ~notWord;
+  m[kBlank] = ~notBlank;
   m[kNewline] = newline;
-  m[kPunct] = ~(word | blank | newline);
+  m[kPunct] = notWord & notBlank & ~newline;
 }
 #endif
 

@@ -115,7 +115,9 @@ constexpr std::size_t automatonSize = std::tuple_size_v<std::remove_cvref_t<decl
 //   byte's class, whether a byte counts
 //   depends only on its class and the class of the byte read before it. The
 //   walk then counts 64 bytes at a time with bit masks, and no load depends
-//   on the state.
+//   on the state; a piece's last bytes and the byte it stops on come from
+//   the masks too. Such walks step byte by byte only from a state that no
+//   class leads to (the start state), for one byte.
 //
 // The automaton's own tables stay the definition; a test checks these
 // against them.
@@ -375,14 +377,14 @@ template <class Folder, int step, class Masks>
   // before the stretch has class a.
   std::uint64_t carry[K];
   for (std::size_t a = 0; a < K; ++a) carry[a] = a == t.classOfState[row / 256];
-  auto carried = [&] {
+  auto carried = [&]() __attribute__((always_inline)) {
     std::uint8_t c = 0;
     for (std::uint8_t a = 1; a < K; ++a)
       if (carry[a]) c = a;
     return c;
   };
   // One stretch of r bytes, aligned to read from bit 0 (forwards) or 63.
-  auto stretch = [&](const std::uint64_t (&m)[K], int r) {
+  auto stretch = [&](const std::uint64_t (&m)[K], int r) __attribute__((always_inline)) {
     std::uint64_t before[K];
     for (std::size_t a = 0; a < K; ++a) before[a] = step > 0 ? m[a] << 1 | carry[a] : m[a] >> 1 | carry[a] << 63;
     std::uint64_t c = countedMask(t, m, before);

@@ -430,10 +430,6 @@ template <class Folder, int step, class Masks>
   return false;
 }
 
-}  // namespace detail
-
-namespace detail {
-
 #if defined(QUIRN_CHR_CLASS_AVX2)
 // Fold::fold<Avx2Masks> compiled for AVX2 and popcnt, so that its
 // classifier and bit counts are inlined.

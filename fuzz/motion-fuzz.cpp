@@ -1,6 +1,7 @@
 // Every motion at every cursor of a fuzzed text in a fuzzed piece layout
 // gives the answer it gives on the text as one piece, and none raises for a
-// cursor on a character of the text.
+// cursor on a character of the text; the word walks classify alike on every
+// path the processor runs.
 //
 // The input is the text (any bytes) and, read from its end, the layout and
 // the motions' inputs: piece lengths (0 for an empty piece), which side of the
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,36 @@ LineGap build(const Description& d, const std::string& t) {
   std::abort();
 }
 
+// Every classifier the processor runs walks like the byte-by-byte one, from
+// the cursor's character both ways.
+template <class Folder>
+void expectPathsAgree(const std::string& t, const LineGap& b, std::int32_t cursor, std::int32_t count) {
+  using ChrClassScan::Path;
+  const std::optional<WalkStart> next = startNext(b, cursor), prev = startPrevLoop(b, cursor);
+  auto forwards = [&](Path p) {
+    return next ? MakeCharFolderNext<Folder>::foldNextOn(p, next->piece, next->rest, next->offset, next->index, 0, count)
+                : 0;
+  };
+  auto backwards = [&](Path p) {
+    return prev ? MakeCharFolderPrev<Folder>::foldPrevOn(p, prev->piece, prev->rest, prev->offset, prev->index, 0, count)
+                : 0;
+  };
+  const std::int32_t wantNext = forwards(Path::Bytewise), wantPrev = backwards(Path::Bytewise);
+  for (Path path : ChrClassScan::paths()) {
+    if (path != Path::Bytewise && (forwards(path) != wantNext || backwards(path) != wantPrev))
+      report(t, cursor, b, "classifier path " + std::to_string(static_cast<int>(path)) + " walks differently");
+  }
+}
+
+void expectAllPathsAgree(const std::string& t, const LineGap& b, std::int32_t cursor, std::int32_t count) {
+  expectPathsAgree<ViWordDfa::StartOfNextWord::Folder>(t, b, cursor, count);
+  expectPathsAgree<ViWordDfa::EndOfCurrentWordFolder>(t, b, cursor, count);
+  expectPathsAgree<ViWordDfa::EndOfPrevWord::Folder>(t, b, cursor, count);
+  expectPathsAgree<ViCapsWordDfa::StartOfNextWORD::Folder>(t, b, cursor, count);
+  expectPathsAgree<ViCapsWordDfa::EndOfPrevWORD::Folder>(t, b, cursor, count);
+  expectPathsAgree<ViDlrDfa::ViDlr::Folder>(t, b, cursor, count);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -146,6 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (Cursor::vi0(b, cursor) != vi0FromBreaks(b, cursor)) report(t, cursor, b, "vi0 differs from the breaks");
     }
+    expectAllPathsAgree(t, atCursor, cursor, d.inputs.counts.front());
+    expectAllPathsAgree(t, LineGap::goToIdx(cut, cursor), cursor, d.inputs.counts.front());
   }
   return 0;
 }

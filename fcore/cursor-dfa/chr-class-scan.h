@@ -1,15 +1,21 @@
 // ChrClassScan: the character classes of 64 bytes at once, as one bit mask per
-// class (bit j for the byte p[j]). SSE2 (the x86-64 baseline) classifies 16
-// bytes per step; elsewhere the bytes are classified one by one. Both give
-// exactly ChrClass's answer for every byte value.
+// class (bit j for the byte p[j]). Three paths give exactly ChrClass's answer
+// for every byte value: one byte at a time (the definition), SSE2 (the x86-64
+// baseline, 16 bytes per step) and AVX2 (32 bytes per step, compiled for that
+// instruction set alone and taken only when the processor has it).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "fcore/cursor-dfa/chr-class.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUIRN_CHR_CLASS_AVX2 1
 #endif
 
 namespace quirn::ChrClassScan {
@@ -24,7 +30,7 @@ constexpr std::uint8_t classOf(std::int32_t c) {
   return kPunct;
 }
 
-// The masks one byte at a time: the definition the vector path is tested against.
+// The masks one byte at a time: the definition the vector paths are tested against.
 inline void classify64Bytewise(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
   for (auto& x : m) x = 0;
   for (int j = 0; j < 64; ++j) m[classOf(p[j])] |= std::uint64_t{1} << j;
@@ -67,5 +73,101 @@ inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
 #else
 inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) { classify64Bytewise(p, m); }
 #endif
+
+#if defined(QUIRN_CHR_CLASS_AVX2)
+namespace detail {
+
+// The classes by nibble: a byte's bits are those of its low nibble's entry
+// that its high nibble's entry has too. Word bytes set one of 0x0f (0-9, A-O
+// and a-o, P-Z and p-z, _), blanks one of 0x30 (tab, VT, FF, CR; space), LF
+// 0x80. Bytes from 128 up have no high entry: punctuation.
+inline constexpr std::uint8_t kLowNibble[16] = {0x25, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07,
+                                                0x07, 0x17, 0x86, 0x12, 0x12, 0x12, 0x02, 0x0a};
+inline constexpr std::uint8_t kHighNibble[16] = {0x90, 0x00, 0x20, 0x01, 0x02, 0x0c, 0x02, 0x04,
+                                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+__attribute__((target("avx2"))) inline __m256i nibbleTable(const std::uint8_t (&t)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+__attribute__((target("avx2"))) inline std::uint64_t bits256(__m256i v) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
+}  // namespace detail
+
+// 32 bytes per step by nibble lookups. Only for a processor with AVX2.
+__attribute__((target("avx2"))) inline void classify64Avx2(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
+  const __m256i low = detail::nibbleTable(detail::kLowNibble), high = detail::nibbleTable(detail::kHighNibble);
+  const __m256i nibble = _mm256_set1_epi8(0x0f), zero = _mm256_setzero_si256();
+  std::uint64_t notWord = 0, notBlank = 0, newline = 0;
+  for (int q = 0; q < 2; ++q) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * q));
+    __m256i v = _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble)),
+                                 _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+    notWord |= detail::bits256(_mm256_cmpeq_epi8(_mm256_and_si256(v, nibble), zero)) << (32 * q);
+    notBlank |= detail::bits256(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(0x30)), zero)) << (32 * q);
+    newline |= detail::bits256(v) << (32 * q);
+  }
+  m[kWord] = ~notWord;
+  m[kBlank] = ~notBlank;
+  m[kNewline] = newline;
+  m[kPunct] = notWord & notBlank & ~newline;
+}
+#endif
+
+// The ways to classify, slowest first.
+enum class Path : std::uint8_t { Bytewise, Sse2, Avx2 };
+
+// Whether this build and this processor can take the path. The processor is
+// asked once; its answer never changes while the program runs.
+inline bool runs(Path path) {
+  switch (path) {
+    case Path::Bytewise:
+      return true;
+    case Path::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Path::Avx2:
+#if defined(QUIRN_CHR_CLASS_AVX2)
+    {
+      static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+      }();
+      return avx2;
+    }
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+// The fastest path this processor runs.
+inline Path fastest() {
+  if (runs(Path::Avx2)) return Path::Avx2;
+  return runs(Path::Sse2) ? Path::Sse2 : Path::Bytewise;
+}
+
+// Every path this processor runs, slowest first.
+inline std::vector<Path> paths() {
+  std::vector<Path> out;
+  for (Path p : {Path::Bytewise, Path::Sse2, Path::Avx2})
+    if (runs(p)) out.push_back(p);
+  return out;
+}
+
+// The masks by the given path, which the processor must run.
+inline void classify64On(Path path, const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
+#if defined(QUIRN_CHR_CLASS_AVX2)
+  if (path == Path::Avx2) return classify64Avx2(p, m);
+#endif
+  if (path == Path::Sse2) return classify64(p, m);
+  classify64Bytewise(p, m);
+}
 
 }  // namespace quirn::ChrClassScan

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -114,7 +115,9 @@ constexpr std::size_t automatonSize = std::tuple_size_v<std::remove_cvref_t<decl
 //   byte's class, whether a byte counts
 //   depends only on its class and the class of the byte read before it. The
 //   walk then counts 64 bytes at a time with bit masks, and no load depends
-//   on the state.
+//   on the state; a piece's last bytes and the byte it stops on come from
+//   the masks too. Such walks step byte by byte only from a state that no
+//   class leads to (the start state), for one byte.
 //
 // The automaton's own tables stay the definition; a test checks these
 // against them.
@@ -296,13 +299,19 @@ inline std::uint64_t countedMask(const FoldTable<N>& t, const std::uint64_t (&m)
   return out;
 }
 
-// The number of bits set, inline: without a popcnt instruction in the
-// baseline, std::popcount becomes a library call.
+// The number of bits set: the popcnt instruction where the walk is compiled
+// for it, otherwise inline (without popcnt in the baseline, std::popcount
+// becomes a library call).
+template <bool hardware>
 inline std::int32_t bitCount(std::uint64_t x) {
-  x -= x >> 1 & 0x5555555555555555u;
-  x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-  return static_cast<std::int32_t>((x * 0x0101010101010101u) >> 56);
+  if constexpr (hardware) {
+    return __builtin_popcountll(x);
+  } else {
+    x -= x >> 1 & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<std::int32_t>((x * 0x0101010101010101u) >> 56);
+  }
 }
 
 // The class of bit j of the masks.
@@ -312,6 +321,29 @@ inline std::uint8_t classAt(const std::uint64_t (&m)[ChrClassScan::kClasses], in
     if (m[a] >> j & 1) k = a;
   return k;
 }
+
+// The classifiers a walk is compiled with, one per ChrClassScan::Path.
+struct BytewiseMasks {
+  static constexpr bool popcnt = false;
+  static void classify(const std::uint8_t* p, std::uint64_t (&m)[ChrClassScan::kClasses]) {
+    ChrClassScan::classify64Bytewise(p, m);
+  }
+};
+struct Sse2Masks {
+  static constexpr bool popcnt = false;
+  static void classify(const std::uint8_t* p, std::uint64_t (&m)[ChrClassScan::kClasses]) {
+    ChrClassScan::classify64(p, m);
+  }
+};
+#if defined(QUIRN_CHR_CLASS_AVX2)
+struct Avx2Masks {
+  static constexpr bool popcnt = true;
+  __attribute__((target("avx2"))) static void classify(const std::uint8_t* p,
+                                                       std::uint64_t (&m)[ChrClassScan::kClasses]) {
+    ChrClassScan::classify64Avx2(p, m);
+  }
+};
+#endif
 
 // The byte steps of a walk in the direction `step` from d[o] up to `stop`
 // (excluded): true, with o on the byte, when the walk ends on a byte.
@@ -328,31 +360,98 @@ inline bool stepBytes(const std::uint8_t* d, std::int32_t stop, std::int32_t& o,
   return false;
 }
 
-// The 64-byte steps of a walk in the direction `step` over the `left` bytes
-// from d[o] on: while the walk does not end within the next 64, adds their
-// final states to k and moves o past them. Leaves `row` on a state that
-// reads like the one after the last byte counted. Starts only from a state
-// that reads like one a class leads to.
-template <class Folder, int step>
-inline void countByClass(const std::uint8_t* d, std::int32_t left, std::int32_t& o, std::int32_t& k,
-                         std::int32_t target, std::uint32_t& row) {
+// The walk by class over the rest of a piece of n bytes in the direction
+// `step`: from d[o] to the end forwards, from d[o] down to d[0] backwards, 64
+// bytes per stretch (the last one shorter), classified by Masks. Adds the
+// final states to k; when the walk ends on a byte, gives true with o on it
+// and `row` on a state that reads like the one before it; otherwise leaves o
+// past the piece and `row` on a state that reads like the one after its last
+// byte. Starts only from a state that reads like one a class leads to.
+template <class Folder, int step, class Masks>
+[[gnu::always_inline]] inline bool countByClass(const std::uint8_t* d, std::int32_t n, std::int32_t& o,
+                                                std::int32_t& k, std::int32_t target, std::uint32_t& row) {
   const auto& t = foldTable<Folder>;
-  std::uint8_t last = t.classOfState[row / 256];
-  if (left < 64 || last == kNoClass) return;
-  // Bit j is the byte at the block's lowest address plus j; forwards the walk
-  // reads bit 0 first, backwards bit 63.
-  constexpr int first = step > 0 ? 0 : 63, lastBit = 63 - first;
-  for (; left >= 64; left -= 64, o += 64 * step) {
-    std::uint64_t m[ChrClassScan::kClasses], before[ChrClassScan::kClasses];
-    ChrClassScan::classify64(d + (step > 0 ? o : o - 63), m);
-    for (std::uint8_t a = 0; a < ChrClassScan::kClasses; ++a)
-      before[a] = (step > 0 ? m[a] << 1 : m[a] >> 1) | (a == last ? std::uint64_t{1} << first : 0);
-    std::int32_t f = bitCount(countedMask(t, m, before));
-    if (target > 0 && f >= target - k) break;  // the walk ends in these bytes
+  constexpr std::size_t K = ChrClassScan::kClasses;
+  // Bit j is the byte at the stretch's lowest address plus j; forwards the
+  // walk reads bit 0 first, backwards bit 63. carry[a]: whether the byte read
+  // before the stretch has class a.
+  std::uint64_t carry[K];
+  for (std::size_t a = 0; a < K; ++a) carry[a] = a == t.classOfState[row / 256];
+  auto carried = [&]() __attribute__((always_inline)) {
+    std::uint8_t c = 0;
+    for (std::uint8_t a = 1; a < K; ++a)
+      if (carry[a]) c = a;
+    return c;
+  };
+  // One stretch of r bytes, aligned to read from bit 0 (forwards) or 63.
+  auto stretch = [&](const std::uint64_t (&m)[K], int r) __attribute__((always_inline)) {
+    std::uint64_t before[K];
+    for (std::size_t a = 0; a < K; ++a) before[a] = step > 0 ? m[a] << 1 | carry[a] : m[a] >> 1 | carry[a] << 63;
+    std::uint64_t c = countedMask(t, m, before);
+    std::int32_t f = bitCount<Masks::popcnt>(c);
+    if (target > 0 && f >= target - k) {
+      // The walk ends on the (target - k)th counted byte in walking order.
+      for (std::int32_t i = k + 1; i < target; ++i) c &= step > 0 ? c - 1 : ~(std::uint64_t{1} << (63 - __builtin_clzll(c)));
+      int j = step > 0 ? __builtin_ctzll(c) : 63 - __builtin_clzll(c);
+      bool firstBit = step > 0 ? j == 0 : j == 63;
+      row = t.rowAfter[firstBit ? carried() : classAt(m, j - step)];
+      o += step > 0 ? j : j - 63;
+      return true;
+    }
     k += f;
-    last = classAt(m, lastBit);
+    for (std::size_t a = 0; a < K; ++a) carry[a] = m[a] >> (step > 0 ? r - 1 : 64 - r) & 1;
+    o += step * r;
+    return false;
+  };
+  std::int32_t left = step > 0 ? n - o : o + 1;
+  for (; left >= 64; left -= 64) {
+    std::uint64_t m[K];
+    Masks::classify(d + (step > 0 ? o : o - 63), m);
+    if (stretch(m, 64)) return true;
   }
-  row = t.rowAfter[last];
+  if (left > 0) {
+    // The piece's last bytes in walking order: within the piece's last (or
+    // first) 64 bytes when it has them, otherwise copied.
+    std::uint64_t m[K];
+    const int shift = 64 - left;
+    if (n >= 64) {
+      Masks::classify(step > 0 ? d + n - 64 : d, m);
+      for (auto& x : m) x = step > 0 ? x >> shift : x << shift;
+    } else {
+      std::uint8_t copy[64] = {};
+      std::memcpy(step > 0 ? copy : copy + shift, step > 0 ? d + o : d, static_cast<std::size_t>(left));
+      Masks::classify(copy, m);
+      const std::uint64_t valid = step > 0 ? ~std::uint64_t{0} >> shift : ~std::uint64_t{0} << shift;
+      for (auto& x : m) x &= valid;
+    }
+    if (stretch(m, left)) return true;
+  }
+  row = t.rowAfter[carried()];
+  return false;
+}
+
+#if defined(QUIRN_CHR_CLASS_AVX2)
+// Fold::fold<Avx2Masks> compiled for AVX2 and popcnt, so that its
+// classifier and bit counts are inlined.
+template <class Fold, class... Args>
+__attribute__((target("avx2,popcnt"))) std::int32_t foldAvx2(const Args&... args) {
+  return Fold::template fold<Avx2Masks>(args...);
+}
+#endif
+
+// A fold (MakeCharFolderNext or MakeCharFolderPrev) with the classifier of
+// `path`, which the processor must run; every path gives the same result.
+template <class Fold, class Folder, class... Args>
+std::int32_t foldOn(ChrClassScan::Path path, const Args&... args) {
+  if constexpr (foldTable<Folder>.byClass) {
+#if defined(QUIRN_CHR_CLASS_AVX2)
+    if (path == ChrClassScan::Path::Avx2) return foldAvx2<Fold>(args...);
+#endif
+#if defined(__SSE2__)
+    if (path == ChrClassScan::Path::Sse2) return Fold::template fold<Sse2Masks>(args...);
+#endif
+  }
+  return Fold::template fold<BytewiseMasks>(args...);
 }
 
 }  // namespace detail
@@ -371,6 +470,20 @@ struct MakeCharFolderNext {
 
   static std::int32_t foldNext(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
                                std::uint8_t state, std::int32_t count) {
+    return foldNextOn(ChrClassScan::fastest(), piece, rest, offset, index, state, count);
+  }
+
+  // The fold with the classifier of `path`, which the processor must run;
+  // every path gives the same result.
+  static std::int32_t foldNextOn(ChrClassScan::Path path, const Bytes& piece, const List<Bytes>& rest,
+                                 std::int32_t offset, std::int32_t index, std::uint8_t state, std::int32_t count) {
+    return detail::foldOn<MakeCharFolderNext, Folder>(path, piece, rest, offset, index, state, count);
+  }
+
+  // The walk with one classifier.
+  template <class Masks>
+  [[gnu::always_inline]] static std::int32_t fold(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset,
+                                                  std::int32_t index, std::uint8_t state, std::int32_t count) {
     const auto& t = detail::foldTable<Folder>;
     constexpr std::size_t B = detail::foldTable<Folder>.block;
     checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
@@ -391,20 +504,22 @@ struct MakeCharFolderNext {
       auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, 1>(d, stop, o, k, target, row); };
       if constexpr (detail::foldTable<Folder>.byClass) {
         // A state that no class leads to (the start state) takes one byte first.
-        if (n - o > 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o + 1))
+        if (o < n && t.classOfState[row / 256] == detail::kNoClass && bytewise(o + 1))
           return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
-        detail::countByClass<Folder, 1>(d, n - o, o, k, target, row);
-      }
-      if constexpr (B > 1) {
-        for (; o < n - static_cast<std::int32_t>(B - 1); o += static_cast<std::int32_t>(B)) {
-          std::uint32_t i = row + detail::blockCombo<B, 1>(t, d, o);
-          std::int32_t f = t.blockCounted[i];
-          if (target > 0 && f >= target - k) break;  // the walk ends in this block
-          k += f;
-          row = t.blockNext[i];
+        if (o < n && detail::countByClass<Folder, 1, Masks>(d, n, o, k, target, row))
+          return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
+      } else {
+        if constexpr (B > 1) {
+          for (; o < n - static_cast<std::int32_t>(B - 1); o += static_cast<std::int32_t>(B)) {
+            std::uint32_t i = row + detail::blockCombo<B, 1>(t, d, o);
+            std::int32_t f = t.blockCounted[i];
+            if (target > 0 && f >= target - k) break;  // the walk ends in this block
+            k += f;
+            row = t.blockNext[i];
+          }
         }
+        if (bytewise(n)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       }
-      if (bytewise(n)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       count = checked::sub(count, k);
       target = count >= 1 ? count : -1;
       index = end;
@@ -427,6 +542,17 @@ struct MakeCharFolderPrev {
 
   static std::int32_t foldPrev(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset, std::int32_t index,
                                std::uint8_t state, std::int32_t count) {
+    return foldPrevOn(ChrClassScan::fastest(), piece, rest, offset, index, state, count);
+  }
+
+  static std::int32_t foldPrevOn(ChrClassScan::Path path, const Bytes& piece, const List<Bytes>& rest,
+                                 std::int32_t offset, std::int32_t index, std::uint8_t state, std::int32_t count) {
+    return detail::foldOn<MakeCharFolderPrev, Folder>(path, piece, rest, offset, index, state, count);
+  }
+
+  template <class Masks>
+  [[gnu::always_inline]] static std::int32_t fold(const Bytes& piece, const List<Bytes>& rest, std::int32_t offset,
+                                                  std::int32_t index, std::uint8_t state, std::int32_t count) {
     const auto& t = detail::foldTable<Folder>;
     constexpr std::size_t B = detail::foldTable<Folder>.block;
     checked::index(state, static_cast<std::int32_t>(detail::automatonSize<Folder>));
@@ -437,25 +563,28 @@ struct MakeCharFolderPrev {
     auto next = rest.begin();
     for (;;) {
       const std::uint8_t* d = p->data();
+      std::int32_t n = p->size();
       std::int32_t base = checked::sub(index, offset);  // the index of the piece's first character
       std::int32_t k = 0;
       std::int32_t o = offset;
       auto bytewise = [&](std::int32_t stop) { return detail::stepBytes<Folder, -1>(d, stop, o, k, target, row); };
       if constexpr (detail::foldTable<Folder>.byClass) {
-        if (o >= 64 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o - 1))
+        if (o >= 0 && t.classOfState[row / 256] == detail::kNoClass && bytewise(o - 1))
           return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
-        detail::countByClass<Folder, -1>(d, o + 1, o, k, target, row);
-      }
-      if constexpr (B > 1) {
-        for (; o >= static_cast<std::int32_t>(B - 1); o -= static_cast<std::int32_t>(B)) {
-          std::uint32_t i = row + detail::blockCombo<B, -1>(t, d, o);
-          std::int32_t f = t.blockCounted[i];
-          if (target > 0 && f >= target - k) break;
-          k += f;
-          row = t.blockNext[i];
+        if (o >= 0 && detail::countByClass<Folder, -1, Masks>(d, n, o, k, target, row))
+          return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
+      } else {
+        if constexpr (B > 1) {
+          for (; o >= static_cast<std::int32_t>(B - 1); o -= static_cast<std::int32_t>(B)) {
+            std::uint32_t i = row + detail::blockCombo<B, -1>(t, d, o);
+            std::int32_t f = t.blockCounted[i];
+            if (target > 0 && f >= target - k) break;
+            k += f;
+            row = t.blockNext[i];
+          }
         }
+        if (bytewise(-1)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       }
-      if (bytewise(-1)) return detail::finishAt<Folder>(static_cast<std::uint8_t>(row / 256), d[o], base + o);
       count = checked::sub(count, k);
       target = count >= 1 ? count : -1;
       if (next == rest.end()) return 0;

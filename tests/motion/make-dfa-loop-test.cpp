@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -93,6 +94,13 @@ std::int32_t stepByStepPrev(const std::string& t, std::int32_t from, std::int32_
   return 0;
 }
 
+std::vector<std::int32_t> countsToTry() {
+  std::vector<std::int32_t> out;
+  for (std::int32_t k = -1; k <= 40; ++k) out.push_back(k);
+  for (std::int32_t k : {63, 64, 65, 200, 777, INT_MAX}) out.push_back(k);
+  return out;
+}
+
 template <class Folder>
 void expectFoldsStepByStep(std::uint32_t seed) {
   std::mt19937 rng(seed);
@@ -101,22 +109,38 @@ void expectFoldsStepByStep(std::uint32_t seed) {
     std::string t;
     std::size_t n = 1 + rng() % 3000;
     while (t.size() < n) t += std::string(1 + rng() % 4, alphabet[rng() % alphabet.size()]);
+    // Pieces of a few bytes, of about one 64-byte stretch and of many.
     std::vector<std::string> cuts;
     for (std::size_t i = 0; i < t.size();) {
-      std::size_t len = rng() % 3 == 0 ? rng() % 5 : rng() % 900;
+      std::size_t len = rng() % 3 == 0 ? rng() % 5 : rng() % 3 == 0 ? 62 + rng() % 5 : rng() % 900;
       cuts.push_back(t.substr(i, len));
       i += len;
     }
     const LineGap pieces = buffer({}, cuts);
     const std::int32_t from = static_cast<std::int32_t>(rng() % t.size());
-    for (std::int32_t count = -1; count <= 41; ++count) {
-      std::int32_t k = count == 41 ? INT_MAX : count;
+    const LineGap atFrom = LineGap::goToIdx(pieces, from);
+    const std::optional<WalkStart> next = startNext(atFrom, from), prev = startPrevLoop(atFrom, from);
+    ASSERT_TRUE(next && prev);
+    // Every count up to 40, then a few that end deeper in the text.
+    for (std::int32_t k : countsToTry()) {
       std::int32_t wantNext = stepByStepNext<Folder>(t, from, k);
       std::int32_t wantPrev = stepByStepPrev<Folder>(t, from, k);
       EXPECT_EQ(MakeCharFolderNext<Folder>::foldNext(B(t), {}, from, from, 0, k), wantNext) << from << " " << k;
       EXPECT_EQ(MakeCharFolderPrev<Folder>::foldPrev(B(t), {}, from, from, 0, k), wantPrev) << from << " " << k;
-      EXPECT_EQ(MakeNextDfaLoop<Folder>::next(LineGap::goToIdx(pieces, from), from, k), wantNext) << from << " " << k;
-      EXPECT_EQ(MakePrevDfaLoop<Folder>::prev(LineGap::goToIdx(pieces, from), from, k), wantPrev) << from << " " << k;
+      EXPECT_EQ(MakeNextDfaLoop<Folder>::next(atFrom, from, k), wantNext) << from << " " << k;
+      EXPECT_EQ(MakePrevDfaLoop<Folder>::prev(atFrom, from, k), wantPrev) << from << " " << k;
+      // Each classifier this processor runs, on the text whole and in pieces.
+      for (ChrClassScan::Path path : ChrClassScan::paths()) {
+        const int p = static_cast<int>(path);
+        EXPECT_EQ(MakeCharFolderNext<Folder>::foldNextOn(path, B(t), {}, from, from, 0, k), wantNext) << p << " " << k;
+        EXPECT_EQ(MakeCharFolderPrev<Folder>::foldPrevOn(path, B(t), {}, from, from, 0, k), wantPrev) << p << " " << k;
+        EXPECT_EQ(MakeCharFolderNext<Folder>::foldNextOn(path, next->piece, next->rest, next->offset, next->index, 0, k),
+                  wantNext)
+            << p << " " << k;
+        EXPECT_EQ(MakeCharFolderPrev<Folder>::foldPrevOn(path, prev->piece, prev->rest, prev->offset, prev->index, 0, k),
+                  wantPrev)
+            << p << " " << k;
+      }
     }
   }
 }

@@ -186,17 +186,23 @@ TEST(MotionDfa, FoldTablesFollowTheAutomata) {
   expectFoldTableMatches<ViDlrDfa::StartOfNextLine::Folder>();
 }
 
-// The 64-byte classifier against the byte-by-byte one, with every byte value
-// at every position of the block.
+// Every 64-byte classifier this processor runs against the byte-by-byte one,
+// with every byte value at every position of the block.
 TEST(MotionDfa, ClassMasksOfEveryByteAtEveryPosition) {
   std::vector<std::uint8_t> bytes;
   for (int shift = 0; shift < 64; ++shift)
     for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<std::uint8_t>(c * 7 + shift));
-  for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
-    std::uint64_t fast[ChrClassScan::kClasses], slow[ChrClassScan::kClasses];
-    ChrClassScan::classify64(bytes.data() + at, fast);
-    ChrClassScan::classify64Bytewise(bytes.data() + at, slow);
-    for (int k = 0; k < ChrClassScan::kClasses; ++k) ASSERT_EQ(fast[k], slow[k]) << at << " " << k;
+  const std::vector<ChrClassScan::Path> paths = ChrClassScan::paths();
+  ASSERT_EQ(paths.front(), ChrClassScan::Path::Bytewise);
+  EXPECT_EQ(paths.back(), ChrClassScan::fastest());
+  for (ChrClassScan::Path path : paths) {
+    for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64) {
+      std::uint64_t fast[ChrClassScan::kClasses], slow[ChrClassScan::kClasses];
+      ChrClassScan::classify64On(path, bytes.data() + at, fast);
+      ChrClassScan::classify64Bytewise(bytes.data() + at, slow);
+      for (int k = 0; k < ChrClassScan::kClasses; ++k)
+        ASSERT_EQ(fast[k], slow[k]) << static_cast<int>(path) << " " << at << " " << k;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with, when any is
 # missing: with apt-get when run as root, otherwise it prints the command.
+# `setup.sh bench` adds what only the benchmarks use (the peers they time
+# themselves against); the benchmarks run without them.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,8 @@ packages=(
   xvfb xdotool xclip libgl1-mesa-dri
   libx11-dev libxtst-dev
 )
+bench_packages=(ripgrep)
+[ "${1:-}" = bench ] && packages+=("${bench_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,12 +6,15 @@
 // - Attempts that would fail on their first byte are skipped (memchr or
 //   vector compares for up to four starting bytes, else a table). When every
 //   attempt that survives its first m bytes read them from known byte sets,
-//   and no state within them accepts, the rarest small set among them is
-//   searched for instead: an attempt whose byte there is not in it dies
+//   and no state within them accepts, up to three of the rarest small sets
+//   among them are searched for together, each at its offset, with vector
+//   compares: an attempt whose byte at one of them is not in its set dies
 //   before it.
 // - Every attempt dies on a byte without any transition; one that meets no
 //   byte leading into an accepting state before such a byte fails, and where
-//   no such byte is left no attempt can match.
+//   no such byte is left no attempt can match. When at most four bytes lead
+//   into an accepting state, the next of them is found by vector compares
+//   and the killing byte looked for back from it.
 // - Over a run of one byte every attempt reads the same states: when they die
 //   inside the run without accepting, only the starts near its end are tried.
 // - An attempt that meets, at some index, the state an earlier attempt had
@@ -40,6 +43,7 @@
 #endif
 #include <vector>
 
+#include "fcore/search-list/byte-scan.h"
 #include "lib/base/checked.h"
 
 namespace quirn::SearchList {
@@ -54,7 +58,9 @@ struct Piece {
 
 // At most how many states of the latest attempts are kept.
 constexpr std::int32_t maxTrail = 1 << 16;
-// The longest prefix of byte sets looked at for the anchor.
+// The most bytes of the next piece asked for ahead.
+constexpr std::int32_t maxFetch = 4096;
+// The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
 class Scan {
@@ -146,8 +152,25 @@ class Scan {
     // reference it returns, not by index beside the call.
     for (;; ++piece_) {
       const Piece& p = piece(piece_);
-      if (p.start + p.size > i) return piece_;
+      if (p.start + p.size > i) break;
     }
+    if (piece_ >= fetched_) fetchAhead(piece_);
+    return piece_;
+  }
+
+  // The pieces lie apart in memory: the next one is asked for while this
+  // one is read, so that the scan does not wait for it.
+  void fetchAhead(std::size_t k) {
+    fetched_ = k + 1;
+    while (pieces_.size() <= fetched_) {
+      if (nextPiece_ == rest_.end() || nextStart_ >= end_) return;
+      piece(pieces_.size());
+    }
+    const Piece& p = pieces_[fetched_];
+    const std::int32_t size = std::min(p.size, maxFetch);
+    for (std::int32_t at = 0; at < size; at += 64) __builtin_prefetch(p.data + at);
+    // And the list's cell of the piece after it.
+    if (nextPiece_ != rest_.end()) __builtin_prefetch(&*nextPiece_);
   }
 
   // Piece k of the scanned text. The pieces are taken from the buffer's
@@ -207,33 +230,33 @@ class Scan {
       if (next.empty() || accepts || next.size() > 64) break;
       states.swap(next);
     }
-    // The anchor: the prefix set of at most four bytes that is likely to be
-    // the rarest in text, searched for with vector compares.
-    std::int32_t bestCost = -1;
-    for (std::size_t j = 1; j < prefix_.size(); ++j) {
+    // The probe: the prefix sets of at most four bytes that are likely to
+    // be the rarest in text, up to three of them, searched for together
+    // with vector compares. The first byte alone is left to the starters.
+    struct Candidate {
+      std::int32_t cost, offset;
+    };
+    std::vector<Candidate> small;
+    for (std::size_t j = 0; j < prefix_.size(); ++j) {
       const std::bitset<256>& set = prefix_[j];
       if (set.count() > 4 || set.none()) continue;
       std::int32_t cost = 0;
       for (int c = 0; c < 256; ++c) {
         if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
       }
-      if (bestCost < 0 || cost < bestCost) {
-        bestCost = cost;
-        anchor_ = static_cast<std::int32_t>(j);
-      }
+      small.push_back({cost, static_cast<std::int32_t>(j)});
     }
-    if (anchor_ > 0) {
-      std::int32_t n = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (prefix_[static_cast<std::size_t>(anchor_)].test(static_cast<std::size_t>(c))) anchorBytes_.bytes[n++] = static_cast<std::uint8_t>(c);
+    std::stable_sort(small.begin(), small.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    if (small.size() > static_cast<std::size_t>(ByteScan::Probe::maxSets)) small.resize(ByteScan::Probe::maxSets);
+    if (small.size() > 1 || (small.size() == 1 && small[0].offset > 0)) {
+      for (const Candidate& c : small) {
+        ByteScan::Few& few = probe_.sets[probe_.count];
+        for (int b = 0; b < 256; ++b) {
+          if (prefix_[static_cast<std::size_t>(c.offset)].test(static_cast<std::size_t>(b))) few.bytes[few.count++] = static_cast<std::uint8_t>(b);
+        }
+        probe_.offsets[probe_.count++] = c.offset;
+        probe_.reach = std::max(probe_.reach, c.offset);
       }
-      anchorBytes_.count = n;
-      // Not worth it when the first byte is as rare.
-      std::int32_t firstCost = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (startable_[c]) firstCost += commonness(static_cast<std::uint8_t>(c));
-      }
-      if (firstCost <= bestCost) anchor_ = 0;
     }
 
     // States that go to themselves on all but a few bytes: a long attempt
@@ -267,10 +290,17 @@ class Scan {
                      : intoAccepting.test(static_cast<std::size_t>(c)) ? canEnd
                                                                          : plain;
     }
+    if (intoAccepting.count() <= 4) {
+      for (int c = 0; c < 256; ++c) {
+        if (intoAccepting.test(static_cast<std::size_t>(c))) canEndBytes_.bytes[canEndBytes_.count++] = static_cast<std::uint8_t>(c);
+      }
+    } else {
+      canEndBytes_.count = -1;
+    }
   }
 
   // How often a byte is likely to occur in text, roughly: the rarer bytes
-  // make the better anchors.
+  // make the better probes.
   static std::int32_t commonness(std::uint8_t c) {
     static constexpr char order[] = "etaoinshrdlcumwfgypbvkjxqz";
     if (c == ' ') return 200;
@@ -301,14 +331,14 @@ class Scan {
       if (track_) limit = std::min(limit, checked::inc(high_));
       const std::uint8_t* d = p.data;
       std::int32_t off = s - p.start, to = limit - p.start;
-      if (anchor_ > 0 && off + anchor_ < to) {
-        // An attempt at off gets past its first anchor_ + 1 bytes only if
-        // the byte at off + anchor_ is in the anchor set.
-        std::int32_t h = findAny(d, off + anchor_, to, anchorBytes_);
-        if (h == to) {
-          s = p.start + to - anchor_;
+      if (probe_.count > 0 && off + probe_.reach < to) {
+        // An attempt at off gets past its first probe_.reach + 1 bytes only
+        // if the probe's sets hold its bytes at their offsets.
+        std::int32_t cand = ByteScan::findFit(d, off, to, probe_, width_);
+        if (cand + probe_.reach >= to) {
+          s = p.start + cand;
         } else {
-          std::int32_t cand = h - anchor_, j = 0;
+          std::int32_t j = 0;
           while (j < m && cand + j < to && prefix_[static_cast<std::size_t>(j)].test(d[cand + j])) ++j;
           if (j < m && cand + j < to) {
             s = p.start + cand + 1;  // it dies at cand + j
@@ -386,10 +416,23 @@ class Scan {
     if (i < to && f.canEnd == f.to) {
       const std::uint8_t* d = pieces_[k].data;
       std::int32_t killer = f.killer;
-      for (; i < to; ++i) {
-        std::uint8_t kind = byteKind_[d[i]];
-        if (kind == canEnd) break;
-        if (kind == endsAll) killer = i;
+      if (canEndBytes_.count >= 0) {
+        // Few bytes can complete a match: find the next by vector compares,
+        // then the last byte ending all attempts back from it.
+        std::int32_t e = ByteScan::findAny(d, i, to, canEndBytes_, width_);
+        for (std::int32_t j = e; j > i;) {
+          if (byteKind_[d[--j]] == endsAll) {
+            killer = j;
+            break;
+          }
+        }
+        i = e;
+      } else {
+        for (; i < to; ++i) {
+          std::uint8_t kind = byteKind_[d[i]];
+          if (kind == canEnd) break;
+          if (kind == endsAll) killer = i;
+        }
       }
       f.killer = killer;
       f.canEnd = i;
@@ -439,9 +482,7 @@ class Scan {
   }
 
   // Up to four bytes to look for; more than four: use the starter table.
-  struct Few {
-    std::uint8_t bytes[4] = {};
-    std::int32_t count = 0;
+  struct Few : ByteScan::Few {
     bool isLoop = false;  // for loops_: the state goes to itself on all others
   };
 
@@ -450,32 +491,8 @@ class Scan {
   // there is none.
   std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) const {
     if (from >= to || few.count == 0) return to;
-    if (few.count == 1) {
-      const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
-      return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
-    }
+    if (few.count <= 4) return ByteScan::findAny(d, from, to, few, width_);
     std::int32_t i = from;
-    if (few.count >= 1 && few.count <= 4) {
-#if defined(__SSE2__)
-      std::uint8_t b[4];
-      for (std::int32_t k = 0; k < 4; ++k) b[k] = few.bytes[k < few.count ? k : 0];
-      __m128i b0 = _mm_set1_epi8(static_cast<char>(b[0])), b1 = _mm_set1_epi8(static_cast<char>(b[1]));
-      __m128i b2 = _mm_set1_epi8(static_cast<char>(b[2])), b3 = _mm_set1_epi8(static_cast<char>(b[3]));
-      for (; i + 16 <= to; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
-        int bits = _mm_movemask_epi8(hit);
-        if (bits) return i + __builtin_ctz(static_cast<unsigned>(bits));
-      }
-#endif
-      for (; i < to; ++i) {
-        for (std::int32_t k = 0; k < few.count; ++k) {
-          if (d[i] == few.bytes[k]) return i;
-        }
-      }
-      return to;
-    }
     for (; i < to; ++i) {
       if (startable_[d[i]]) return i;
     }
@@ -554,6 +571,7 @@ class Scan {
         return end_;
       }
       ++k;
+      if (k >= fetched_) fetchAhead(k);
     }
   }
 
@@ -615,6 +633,7 @@ class Scan {
   // a call that may take more (piece(), locate()).
   std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
+  std::size_t fetched_ = 0;  // the piece fetchAhead last asked for
   List<Bytes> rest_;  // the pieces from the editing point on
   List<Bytes>::const_iterator nextPiece_;
   std::int32_t from_, nextStart_;
@@ -628,13 +647,14 @@ class Scan {
   // prefix_[j]: the bytes an attempt that survives j bytes can read next;
   // no state reached within them accepts.
   std::vector<std::bitset<256>> prefix_;
-  std::int32_t anchor_ = 0;  // 0: none
-  Few anchorBytes_;
+  ByteScan::Probe probe_;  // no sets: none
+  ByteScan::Width width_ = ByteScan::widest();
   std::vector<Few> loops_;
   // endsAll: no state has a transition on it; canEnd: it leads into an
   // accepting state.
   enum : std::uint8_t { plain, endsAll, canEnd };
   std::uint8_t byteKind_[256];
+  ByteScan::Few canEndBytes_;  // the canEnd bytes; count -1: more than four
 
   // What pastDeadSegments found in piece `piece`, offsets [from, to): the
   // first byte that can complete a match (`to`: none) and the last byte

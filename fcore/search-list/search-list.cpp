@@ -58,7 +58,8 @@ struct Piece {
 
 // At most how many states of the latest attempts are kept.
 constexpr std::int32_t maxTrail = 1 << 16;
-// The most bytes of the next piece asked for ahead.
+// How many pieces ahead the scan asks for, and the most bytes of each.
+constexpr std::size_t fetchPieces = 3;
 constexpr std::int32_t maxFetch = 4096;
 // The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
@@ -158,18 +159,22 @@ class Scan {
     return piece_;
   }
 
-  // The pieces lie apart in memory: the next one is asked for while this
-  // one is read, so that the scan does not wait for it.
+  // The pieces lie apart in memory: the next few are asked for while this
+  // one is read, so that the scan does not wait for them.
   void fetchAhead(std::size_t k) {
     fetched_ = k + 1;
-    while (pieces_.size() <= fetched_) {
-      if (nextPiece_ == rest_.end() || nextStart_ >= end_) return;
+    const std::size_t until = k + fetchPieces;
+    while (pieces_.size() <= until) {
+      if (nextPiece_ == rest_.end() || nextStart_ >= end_) break;
       piece(pieces_.size());
     }
-    const Piece& p = pieces_[fetched_];
-    const std::int32_t size = std::min(p.size, maxFetch);
-    for (std::int32_t at = 0; at < size; at += 64) __builtin_prefetch(p.data + at);
-    // And the list's cell of the piece after it.
+    for (std::size_t j = std::max(prefetched_, k + 1); j < std::min(pieces_.size(), until + 1); ++j) {
+      const Piece& p = pieces_[j];
+      const std::int32_t size = std::min(p.size, maxFetch);
+      for (std::int32_t at = 0; at < size; at += 64) __builtin_prefetch(p.data + at);
+      prefetched_ = j + 1;
+    }
+    // And the list's cell of the piece after them.
     if (nextPiece_ != rest_.end()) __builtin_prefetch(&*nextPiece_);
   }
 
@@ -319,7 +324,6 @@ class Scan {
   // inside the current piece. end_ when no attempt from s on can match.
   std::int32_t nextCandidate(std::int32_t s) {
     if (anyStarts_) return s;
-    const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
     // A pause ends the skip: its start is offered to the sync first.
     const std::int32_t stop = std::min(end_, pause_);
     while (s < stop) {
@@ -338,12 +342,19 @@ class Scan {
         if (cand + probe_.reach >= to) {
           s = p.start + cand;
         } else {
-          std::int32_t j = 0;
-          while (j < m && cand + j < to && prefix_[static_cast<std::size_t>(j)].test(d[cand + j])) ++j;
-          if (j < m && cand + j < to) {
-            s = p.start + cand + 1;  // it dies at cand + j
+          // Its first bytes, as far as maxPrefix and the piece allow.
+          const std::int32_t far = std::min(to, cand + maxPrefix);
+          std::int32_t q = 0;
+          for (std::int32_t j = cand; j < far; ++j) {
+            q = rows_[static_cast<std::size_t>(q)][d[j]];
+            if (q < 0 || accepting_[static_cast<std::size_t>(q)]) break;
+          }
+          if (q < 0) {
+            s = p.start + cand + 1;  // it dies without accepting
             continue;
           }
+          // It accepts: none of the skips below would pass it.
+          if (accepting_[static_cast<std::size_t>(q)]) return p.start + cand;
           std::int32_t past = pastDoomed(k, cand, to);
           if (past < 0) return p.start + cand;
           s = p.start + past;
@@ -633,7 +644,8 @@ class Scan {
   // a call that may take more (piece(), locate()).
   std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
-  std::size_t fetched_ = 0;  // the piece fetchAhead last asked for
+  std::size_t fetched_ = 0;     // fetchAhead runs again on entering this piece
+  std::size_t prefetched_ = 0;  // the pieces before it have been asked for
   List<Bytes> rest_;  // the pieces from the editing point on
   List<Bytes>::const_iterator nextPiece_;
   std::int32_t from_, nextStart_;

@@ -32,6 +32,11 @@ std::int32_t findAnyScalar(const std::uint8_t* d, std::int32_t from, std::int32_
   return to;
 }
 
+// Set k of the probe, or its first when it has fewer: the vector searches
+// always test three.
+const Few& setOf(const Probe& probe, std::int32_t k) { return probe.sets[probe.count > k ? k : 0]; }
+std::int32_t offsetOf(const Probe& probe, std::int32_t k) { return probe.offsets[probe.count > k ? k : 0]; }
+
 bool fits(const std::uint8_t* d, std::int32_t i, const Probe& probe) {
   for (std::int32_t k = 0; k < probe.count; ++k) {
     if (!holds(probe.sets[k], d[i + probe.offsets[k]])) return false;
@@ -68,18 +73,13 @@ struct Sse2Set {
   }
 };
 
-// Up to three sets at their offsets, the missing ones repeating the first.
+// The probe's three sets at their offsets.
 template <int N>
 struct Sse2Probe {
   Sse2Set<N> s0, s1, s2;
   std::int32_t o0, o1, o2;
   explicit Sse2Probe(const Probe& p)
-      : s0(p.sets[0]),
-        s1(p.sets[p.count > 1 ? 1 : 0]),
-        s2(p.sets[p.count > 2 ? 2 : 0]),
-        o0(p.offsets[0]),
-        o1(p.offsets[p.count > 1 ? 1 : 0]),
-        o2(p.offsets[p.count > 2 ? 2 : 0]) {}
+      : s0(setOf(p, 0)), s1(setOf(p, 1)), s2(setOf(p, 2)), o0(offsetOf(p, 0)), o1(offsetOf(p, 1)), o2(offsetOf(p, 2)) {}
   unsigned fits(const std::uint8_t* p) const {
     __m128i m = _mm_and_si128(_mm_and_si128(s0.match(p + o0), s1.match(p + o1)), s2.match(p + o2));
     return static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -144,12 +144,7 @@ struct Avx2Probe {
   Avx2Set<N> s0, s1, s2;
   std::int32_t o0, o1, o2;
   QUIRN_AVX2 explicit Avx2Probe(const Probe& p)
-      : s0(p.sets[0]),
-        s1(p.sets[p.count > 1 ? 1 : 0]),
-        s2(p.sets[p.count > 2 ? 2 : 0]),
-        o0(p.offsets[0]),
-        o1(p.offsets[p.count > 1 ? 1 : 0]),
-        o2(p.offsets[p.count > 2 ? 2 : 0]) {}
+      : s0(setOf(p, 0)), s1(setOf(p, 1)), s2(setOf(p, 2)), o0(offsetOf(p, 0)), o1(offsetOf(p, 1)), o2(offsetOf(p, 2)) {}
   QUIRN_AVX2 unsigned fits(const std::uint8_t* p) const {
     __m256i m = _mm256_and_si256(_mm256_and_si256(s0.match(p + o0), s1.match(p + o1)), s2.match(p + o2));
     return static_cast<unsigned>(_mm256_movemask_epi8(m));

@@ -61,6 +61,10 @@ constexpr std::int32_t maxTrail = 1 << 16;
 // How many pieces ahead the scan asks for, and the most bytes of each.
 constexpr std::size_t fetchPieces = 3;
 constexpr std::int32_t maxFetch = 4096;
+// The largest automaton whose matches' last bytes are looked at, and how many
+// of them.
+constexpr std::size_t maxEndStates = 32;
+constexpr std::int32_t maxEndSets = 8;
 // The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
@@ -238,30 +242,9 @@ class Scan {
     // The probe: the prefix sets of at most four bytes that are likely to
     // be the rarest in text, up to three of them, searched for together
     // with vector compares. The first byte alone is left to the starters.
-    struct Candidate {
-      std::int32_t cost, offset;
-    };
-    std::vector<Candidate> small;
-    for (std::size_t j = 0; j < prefix_.size(); ++j) {
-      const std::bitset<256>& set = prefix_[j];
-      if (set.count() > 4 || set.none()) continue;
-      std::int32_t cost = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
-      }
-      small.push_back({cost, static_cast<std::int32_t>(j)});
-    }
-    std::stable_sort(small.begin(), small.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-    if (small.size() > static_cast<std::size_t>(ByteScan::Probe::maxSets)) small.resize(ByteScan::Probe::maxSets);
-    if (small.size() > 1 || (small.size() == 1 && small[0].offset > 0)) {
-      for (const Candidate& c : small) {
-        ByteScan::Few& few = probe_.sets[probe_.count];
-        for (int b = 0; b < 256; ++b) {
-          if (prefix_[static_cast<std::size_t>(c.offset)].test(static_cast<std::size_t>(b))) few.bytes[few.count++] = static_cast<std::uint8_t>(b);
-        }
-        probe_.offsets[probe_.count++] = c.offset;
-        probe_.reach = std::max(probe_.reach, c.offset);
-      }
+    std::vector<std::int32_t> chosen = rarest(prefix_);
+    if (chosen.size() > 1 || (chosen.size() == 1 && chosen[0] > 0)) {
+      for (std::int32_t j : chosen) addToProbe(probe_, prefix_[static_cast<std::size_t>(j)], j);
     }
 
     // States that go to themselves on all but a few bytes: a long attempt
@@ -302,6 +285,90 @@ class Scan {
     } else {
       canEndBytes_.count = -1;
     }
+    planEnds();
+  }
+
+  // The rarest of the sets of at most four bytes, up to three: their indices.
+  static std::vector<std::int32_t> rarest(const std::vector<std::bitset<256>>& sets) {
+    struct Candidate {
+      std::int32_t cost, index;
+    };
+    std::vector<Candidate> small;
+    for (std::size_t j = 0; j < sets.size(); ++j) {
+      const std::bitset<256>& set = sets[j];
+      if (set.count() > 4 || set.none()) continue;
+      std::int32_t cost = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
+      }
+      small.push_back({cost, static_cast<std::int32_t>(j)});
+    }
+    std::stable_sort(small.begin(), small.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    std::vector<std::int32_t> out;
+    for (std::size_t j = 0; j < small.size() && j < static_cast<std::size_t>(ByteScan::Probe::maxSets); ++j) {
+      out.push_back(small[j].index);
+    }
+    return out;
+  }
+
+  static void addToProbe(ByteScan::Probe& probe, const std::bitset<256>& set, std::int32_t offset) {
+    ByteScan::Few& few = probe.sets[probe.count];
+    for (int b = 0; b < 256; ++b) {
+      if (set.test(static_cast<std::size_t>(b))) few.bytes[few.count++] = static_cast<std::uint8_t>(b);
+    }
+    probe.offsets[probe.count++] = offset;
+    probe.reach = std::max(probe.reach, offset);
+  }
+
+  // The last bytes of every match: ends_[j] holds the byte j before its end,
+  // for every j below its shortest length. The next place where the rarest
+  // of them stand together is the next place a match can end. Only for
+  // small automata: each set costs a pass over all rows.
+  void planEnds() {
+    const std::size_t n = rows_.size();
+    if (n > maxEndStates) return;
+    // The shortest match, by the steps from the start to an accepting state.
+    std::vector<std::int32_t> depth(n, -1), at{0}, next;
+    depth[0] = 0;
+    std::int32_t shortest = -1;
+    for (std::int32_t steps = 1; shortest < 0 && !at.empty() && steps <= maxPrefix; ++steps) {
+      next.clear();
+      for (std::int32_t q : at) {
+        for (int c = 0; c < 256; ++c) {
+          std::int32_t t = rows_[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
+          if (t < 0) continue;
+          if (accepting_[static_cast<std::size_t>(t)]) shortest = steps;
+          if (depth[static_cast<std::size_t>(t)] < 0) {
+            depth[static_cast<std::size_t>(t)] = steps;
+            next.push_back(t);
+          }
+        }
+      }
+      at.swap(next);
+    }
+    if (shortest < 2) return;
+    // into[q]: q reaches an accepting state in exactly j steps.
+    std::vector<std::uint8_t> into(accepting_.begin(), accepting_.end()), before(n);
+    std::vector<std::bitset<256>> sets;
+    for (std::int32_t j = 0; j < shortest && j < maxEndSets; ++j) {
+      std::bitset<256> bytes;
+      std::fill(before.begin(), before.end(), 0);
+      for (std::size_t q = 0; q < n; ++q) {
+        for (int c = 0; c < 256; ++c) {
+          std::int32_t t = rows_[q][static_cast<std::size_t>(c)];
+          if (t < 0 || !into[static_cast<std::size_t>(t)]) continue;
+          bytes.set(static_cast<std::size_t>(c));
+          before[q] = 1;
+        }
+      }
+      sets.push_back(bytes);
+      into.swap(before);
+    }
+    std::vector<std::int32_t> chosen = rarest(sets);
+    if (chosen.empty() || (chosen.size() == 1 && chosen[0] == 0)) return;  // the canEnd bytes do as well
+    const std::int32_t last = *std::max_element(chosen.begin(), chosen.end());
+    for (std::int32_t j : chosen) addToProbe(ends_, sets[static_cast<std::size_t>(j)], last - j);
+    endsLast_ = last;
   }
 
   // How often a byte is likely to occur in text, roughly: the rarer bytes
@@ -427,10 +494,18 @@ class Scan {
     if (i < to && f.canEnd == f.to) {
       const std::uint8_t* d = pieces_[k].data;
       std::int32_t killer = f.killer;
-      if (canEndBytes_.count >= 0) {
+      if (ends_.count > 0 || canEndBytes_.count >= 0) {
         // Few bytes can complete a match: find the next by vector compares,
-        // then the last byte ending all attempts back from it.
-        std::int32_t e = ByteScan::findAny(d, i, to, canEndBytes_, width_);
+        // then the last byte ending all attempts back from it. A match from
+        // f.from on ends endsLast_ bytes or more after it, its last bytes
+        // inside the piece.
+        std::int32_t e;
+        if (ends_.count > 0) {
+          const std::int32_t w = ByteScan::findFit(d, std::max(f.from, i - endsLast_), to, ends_, width_);
+          e = std::min(to, w + endsLast_);
+        } else {
+          e = ByteScan::findAny(d, i, to, canEndBytes_, width_);
+        }
         for (std::int32_t j = e; j > i;) {
           if (byteKind_[d[--j]] == endsAll) {
             killer = j;
@@ -667,6 +742,10 @@ class Scan {
   enum : std::uint8_t { plain, endsAll, canEnd };
   std::uint8_t byteKind_[256];
   ByteScan::Few canEndBytes_;  // the canEnd bytes; count -1: more than four
+  // The last bytes of a match (offsets back from ends_.reach, its last
+  // byte); no sets: not known.
+  ByteScan::Probe ends_;
+  std::int32_t endsLast_ = 0;  // how far before a match's end ends_ starts
 
   // What pastDeadSegments found in piece `piece`, offsets [from, to): the
   // first byte that can complete a match (`to`: none) and the last byte

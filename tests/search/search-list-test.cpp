@@ -368,6 +368,7 @@ TEST(SearchList, VectorSkipsAsTheStepwiseScan) {
   } cases[] = {
       {"morning", false}, {"foo|bar|baz", false}, {"[a-z]+ing", false}, {"a.*b", false},
       {"the quick fox", true}, {"ing\n", false}, {"o[a-z]n", false}, {"(ba|fo)o?r", false},
+      {"[a-z]+i[a-z]g", false}, {"(fo|ba)[a-z]*o[a-z]", false},
   };
   const char* words[] = {"morning", "mornin", "orning", "foo", "fo", "bar", "baz", "ba", "the", "quick",
                          "fox", "THE QUICK FOX", "thing", "in", "ing", "going", "a", "b", "\n"};

@@ -12,9 +12,14 @@
 //   before it.
 // - Every attempt dies on a byte without any transition; one that meets no
 //   byte leading into an accepting state before such a byte fails, and where
-//   no such byte is left no attempt can match. When at most four bytes lead
-//   into an accepting state, the next of them is found by vector compares
-//   and the killing byte looked for back from it.
+//   no such byte is left no attempt can match. The next place a match can
+//   end is found by vector compares: where the rarest small sets of a
+//   match's last bytes stand together (small automata), or else the next
+//   of at most four bytes that lead into an accepting state; the killing
+//   byte is looked for back from it.
+// - A probe hit is walked through the automaton for a few bytes: one that
+//   dies there is skipped, one that accepts is tried at once.
+// - The pieces lie apart in memory: the next few are fetched ahead.
 // - Over a run of one byte every attempt reads the same states: when they die
 //   inside the run without accepting, only the starts near its end are tried.
 // - An attempt that meets, at some index, the state an earlier attempt had

@@ -66,6 +66,9 @@ constexpr std::int32_t maxTrail = 1 << 16;
 // How many pieces ahead the scan asks for, and the most bytes of each.
 constexpr std::size_t fetchPieces = 3;
 constexpr std::int32_t maxFetch = 4096;
+// How many bytes the scan for a byte that can complete a match reads one by
+// one before it turns to vector compares.
+constexpr std::int32_t nearBytes = 16;
 // The largest automaton whose matches' last bytes are looked at, and how many
 // of them.
 constexpr std::size_t maxEndStates = 32;
@@ -414,8 +417,10 @@ class Scan {
         if (cand + probe_.reach >= to) {
           s = p.start + cand;
         } else {
-          // Its first bytes, as far as maxPrefix and the piece allow.
-          const std::int32_t far = std::min(to, cand + maxPrefix);
+          // Its first bytes, those the prefix sets describe: an attempt
+          // that dies further on is left to the skips below, which pass
+          // runs of them at once.
+          const std::int32_t far = std::min(to, cand + static_cast<std::int32_t>(prefix_.size()));
           std::int32_t q = 0;
           for (std::int32_t j = cand; j < far; ++j) {
             q = rows_[static_cast<std::size_t>(q)][d[j]];
@@ -499,9 +504,18 @@ class Scan {
     if (i < to && f.canEnd == f.to) {
       const std::uint8_t* d = pieces_[k].data;
       std::int32_t killer = f.killer;
-      if (ends_.count > 0 || canEndBytes_.count >= 0) {
-        // Few bytes can complete a match: find the next by vector compares,
-        // then the last byte ending all attempts back from it. A match from
+      // The byte loop; where at most four bytes can complete a match, only
+      // over the first few bytes, which it reads for less than a vector
+      // search costs to start.
+      const std::int32_t near = ends_.count > 0 ? i : canEndBytes_.count >= 0 ? std::min(to, i + nearBytes) : to;
+      for (; i < near; ++i) {
+        std::uint8_t kind = byteKind_[d[i]];
+        if (kind == canEnd) break;
+        if (kind == endsAll) killer = i;
+      }
+      if (i == near && i < to) {
+        // Find the next place a match can complete by vector compares, then
+        // the last byte ending all attempts back from it. A match from
         // f.from on ends endsLast_ bytes or more after it, its last bytes
         // inside the piece.
         std::int32_t e;
@@ -518,12 +532,6 @@ class Scan {
           }
         }
         i = e;
-      } else {
-        for (; i < to; ++i) {
-          std::uint8_t kind = byteKind_[d[i]];
-          if (kind == canEnd) break;
-          if (kind == endsAll) killer = i;
-        }
       }
       f.killer = killer;
       f.canEnd = i;

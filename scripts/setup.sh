@@ -15,12 +15,24 @@ packages=(
   libx11-dev libxtst-dev
 )
 bench_packages=(ripgrep)
-[ "${1:-}" = bench ] && packages+=("${bench_packages[@]}")
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+optional=()
+if [ "${1:-}" = bench ]; then
+  for p in "${bench_packages[@]}"; do
+    installed "$p" || optional+=("$p")
+  done
+fi
+if [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -gt 0 ] && [ "$(id -u)" -ne 0 ]; then
+  echo "setup: the benchmarks leave out their peers ${optional[*]}; to add them run:"
+  echo "  sudo apt-get install -y ${optional[*]}"
+  exit 0
+fi
+missing+=("${optional[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -29,7 +29,8 @@ run run-rgfw: setup
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
 	cd $(DIR) && $(ABS_BUILD)/$(PROGRAM)
 
-bench: setup
+bench:
+	@bash scripts/setup.sh bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-buffer bench-motion bench-search bench-render bench-command \
 	  quirn-glfw quirn-rgfw frame-timer

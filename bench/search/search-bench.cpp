@@ -1,7 +1,8 @@
 // Compiling typical patterns, scanning long runs of one byte, and scanning a
-// generated 100 MB text beside `LC_ALL=C grep -c` with the same pattern on the
-// same text, both reported in bytes per second ("bytes_per_second" is the
-// scan, "grep_bytes_per_second" grep's whole run, process start included).
+// generated 100 MB text beside `LC_ALL=C grep -c` and ripgrep's `rg -c` with
+// the same pattern on the same text, both reported in bytes per second
+// ("bytes_per_second" is the scan, "grep_bytes_per_second" grep's whole run,
+// process start included; vs_grep and vs_rg the scan's throughput over theirs).
 // Every scan also reports what its match list costs per match (see storeCost).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -121,20 +122,38 @@ const Corpus& corpus() {
   return c;
 }
 
-// Median wall time of three `grep -c` runs, in seconds.
-double grepSeconds(const Pattern& p, const std::string& path, long& count) {
-  std::string cmd = std::string("LC_ALL=C grep -c -E ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path;
+// Median wall time of three runs of a line-counting command (process start
+// included), in seconds, and the count it printed; -1 for both when the
+// command is not installed.
+double countSeconds(const std::string& cmd, long& count) {
   std::vector<double> times;
   for (int i = 0; i < 3; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     FILE* f = popen(cmd.c_str(), "r");
     if (!f) std::abort();
     if (std::fscanf(f, "%ld", &count) != 1) count = -1;
-    pclose(f);
+    int status = pclose(f);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    // Exit status 127: the shell found no such command.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+      count = -1;
+      return -1;
+    }
   }
   std::sort(times.begin(), times.end());
   return times[1];
+}
+
+double grepSeconds(const Pattern& p, const std::string& path, long& count) {
+  return countSeconds(std::string("LC_ALL=C grep -c -E ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path,
+                      count);
+}
+
+// ripgrep, installed for the benchmarks only: -1 when it is missing.
+double rgSeconds(const Pattern& p, const std::string& path, long& count) {
+  return countSeconds(std::string("rg -c ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path +
+                          " 2>/dev/null",
+                      count);
 }
 
 // One whole-text scan: how much it held at its high-water mark beyond what it
@@ -178,6 +197,8 @@ void scanBench(benchmark::State& state, const Pattern& p) {
   storeCost(state, c.buffer, dfa);
   long grepCount = 0;
   double grep = grepSeconds(p, c.path, grepCount);
+  long rgCount = 0;
+  double rg = rgSeconds(p, c.path, rgCount);
   std::int32_t matches = 0;
   double scanning = 0;
   for (auto _ : state) {
@@ -193,8 +214,11 @@ void scanBench(benchmark::State& state, const Pattern& p) {
       benchmark::Counter(bytes / grep, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   // Scan throughput over grep's (above 1: faster than grep).
   state.counters["vs_grep"] = grep * static_cast<double>(state.iterations()) / scanning;
+  // The same over ripgrep's; 0 when ripgrep is not installed.
+  state.counters["vs_rg"] = rg > 0 ? rg * static_cast<double>(state.iterations()) / scanning : 0;
   state.counters["matches"] = matches;
   state.counters["grep_lines"] = static_cast<double>(grepCount);
+  state.counters["rg_lines"] = static_cast<double>(rgCount);
 }
 
 // About 100 MB of lines of 0 to 7 letters.

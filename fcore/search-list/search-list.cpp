@@ -6,12 +6,20 @@
 // - Attempts that would fail on their first byte are skipped (memchr or
 //   vector compares for up to four starting bytes, else a table). When every
 //   attempt that survives its first m bytes read them from known byte sets,
-//   and no state within them accepts, the rarest small set among them is
-//   searched for instead: an attempt whose byte there is not in it dies
+//   and no state within them accepts, up to three of the rarest small sets
+//   among them are searched for together, each at its offset, with vector
+//   compares: an attempt whose byte at one of them is not in its set dies
 //   before it.
 // - Every attempt dies on a byte without any transition; one that meets no
 //   byte leading into an accepting state before such a byte fails, and where
-//   no such byte is left no attempt can match.
+//   no such byte is left no attempt can match. The next place a match can
+//   end is found by vector compares: where the rarest small sets of a
+//   match's last bytes stand together (small automata), or else the next
+//   of at most four bytes that lead into an accepting state; the killing
+//   byte is looked for back from it.
+// - A probe hit is walked through the automaton for a few bytes: one that
+//   dies there is skipped, one that accepts is tried at once.
+// - The pieces lie apart in memory: the next few are fetched ahead.
 // - Over a run of one byte every attempt reads the same states: when they die
 //   inside the run without accepting, only the starts near its end are tried.
 // - An attempt that meets, at some index, the state an earlier attempt had
@@ -35,11 +43,9 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
+#include "fcore/search-list/byte-scan.h"
 #include "lib/base/checked.h"
 
 namespace quirn::SearchList {
@@ -54,7 +60,17 @@ struct Piece {
 
 // At most how many states of the latest attempts are kept.
 constexpr std::int32_t maxTrail = 1 << 16;
-// The longest prefix of byte sets looked at for the anchor.
+// How many pieces ahead the scan asks for, and the most bytes of each.
+constexpr std::size_t fetchPieces = 3;
+constexpr std::int32_t maxFetch = 4096;
+// How many bytes the scan for a byte that can complete a match reads one by
+// one before it turns to vector compares.
+constexpr std::int32_t nearBytes = 16;
+// The largest automaton whose matches' last bytes are looked at, and how many
+// of them.
+constexpr std::size_t maxEndStates = 32;
+constexpr std::int32_t maxEndSets = 8;
+// The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
 class Scan {
@@ -146,8 +162,29 @@ class Scan {
     // reference it returns, not by index beside the call.
     for (;; ++piece_) {
       const Piece& p = piece(piece_);
-      if (p.start + p.size > i) return piece_;
+      if (p.start + p.size > i) break;
     }
+    if (piece_ >= fetched_) fetchAhead(piece_);
+    return piece_;
+  }
+
+  // The pieces lie apart in memory: the next few are asked for while this
+  // one is read, so that the scan does not wait for them.
+  void fetchAhead(std::size_t k) {
+    fetched_ = k + 1;
+    const std::size_t until = k + fetchPieces;
+    while (pieces_.size() <= until) {
+      if (nextPiece_ == rest_.end() || nextStart_ >= end_) break;
+      piece(pieces_.size());
+    }
+    for (std::size_t j = std::max(prefetched_, k + 1); j < std::min(pieces_.size(), until + 1); ++j) {
+      const Piece& p = pieces_[j];
+      const std::int32_t size = std::min(p.size, maxFetch);
+      for (std::int32_t at = 0; at < size; at += 64) __builtin_prefetch(p.data + at);
+      prefetched_ = j + 1;
+    }
+    // And the list's cell of the piece after them.
+    if (nextPiece_ != rest_.end()) __builtin_prefetch(&*nextPiece_);
   }
 
   // Piece k of the scanned text. The pieces are taken from the buffer's
@@ -207,33 +244,12 @@ class Scan {
       if (next.empty() || accepts || next.size() > 64) break;
       states.swap(next);
     }
-    // The anchor: the prefix set of at most four bytes that is likely to be
-    // the rarest in text, searched for with vector compares.
-    std::int32_t bestCost = -1;
-    for (std::size_t j = 1; j < prefix_.size(); ++j) {
-      const std::bitset<256>& set = prefix_[j];
-      if (set.count() > 4 || set.none()) continue;
-      std::int32_t cost = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
-      }
-      if (bestCost < 0 || cost < bestCost) {
-        bestCost = cost;
-        anchor_ = static_cast<std::int32_t>(j);
-      }
-    }
-    if (anchor_ > 0) {
-      std::int32_t n = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (prefix_[static_cast<std::size_t>(anchor_)].test(static_cast<std::size_t>(c))) anchorBytes_.bytes[n++] = static_cast<std::uint8_t>(c);
-      }
-      anchorBytes_.count = n;
-      // Not worth it when the first byte is as rare.
-      std::int32_t firstCost = 0;
-      for (int c = 0; c < 256; ++c) {
-        if (startable_[c]) firstCost += commonness(static_cast<std::uint8_t>(c));
-      }
-      if (firstCost <= bestCost) anchor_ = 0;
+    // The probe: the prefix sets of at most four bytes that are likely to
+    // be the rarest in text, up to three of them, searched for together
+    // with vector compares. The first byte alone is left to the starters.
+    std::vector<std::int32_t> chosen = rarest(prefix_);
+    if (chosen.size() > 1 || (chosen.size() == 1 && chosen[0] > 0)) {
+      for (std::int32_t j : chosen) addToProbe(probe_, prefix_[static_cast<std::size_t>(j)], j);
     }
 
     // States that go to themselves on all but a few bytes: a long attempt
@@ -267,10 +283,101 @@ class Scan {
                      : intoAccepting.test(static_cast<std::size_t>(c)) ? canEnd
                                                                          : plain;
     }
+    if (intoAccepting.count() <= 4) {
+      for (int c = 0; c < 256; ++c) {
+        if (intoAccepting.test(static_cast<std::size_t>(c))) canEndBytes_.bytes[canEndBytes_.count++] = static_cast<std::uint8_t>(c);
+      }
+    } else {
+      canEndBytes_.count = -1;
+    }
+    planEnds();
+  }
+
+  // The rarest of the sets of at most four bytes, up to three: their indices.
+  static std::vector<std::int32_t> rarest(const std::vector<std::bitset<256>>& sets) {
+    struct Candidate {
+      std::int32_t cost, index;
+    };
+    std::vector<Candidate> small;
+    for (std::size_t j = 0; j < sets.size(); ++j) {
+      const std::bitset<256>& set = sets[j];
+      if (set.count() > 4 || set.none()) continue;
+      std::int32_t cost = 0;
+      for (int c = 0; c < 256; ++c) {
+        if (set.test(static_cast<std::size_t>(c))) cost += commonness(static_cast<std::uint8_t>(c));
+      }
+      small.push_back({cost, static_cast<std::int32_t>(j)});
+    }
+    std::stable_sort(small.begin(), small.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    std::vector<std::int32_t> out;
+    for (std::size_t j = 0; j < small.size() && j < static_cast<std::size_t>(ByteScan::Probe::maxSets); ++j) {
+      out.push_back(small[j].index);
+    }
+    return out;
+  }
+
+  static void addToProbe(ByteScan::Probe& probe, const std::bitset<256>& set, std::int32_t offset) {
+    ByteScan::Few& few = probe.sets[probe.count];
+    for (int b = 0; b < 256; ++b) {
+      if (set.test(static_cast<std::size_t>(b))) few.bytes[few.count++] = static_cast<std::uint8_t>(b);
+    }
+    probe.offsets[probe.count++] = offset;
+    probe.reach = std::max(probe.reach, offset);
+  }
+
+  // The last bytes of every match: ends_[j] holds the byte j before its end,
+  // for every j below its shortest length. The next place where the rarest
+  // of them stand together is the next place a match can end. Only for
+  // small automata: each set costs a pass over all rows.
+  void planEnds() {
+    const std::size_t n = rows_.size();
+    if (n > maxEndStates) return;
+    // The shortest match, by the steps from the start to an accepting state.
+    std::vector<std::int32_t> depth(n, -1), at{0}, next;
+    depth[0] = 0;
+    std::int32_t shortest = -1;
+    for (std::int32_t steps = 1; shortest < 0 && !at.empty() && steps <= maxPrefix; ++steps) {
+      next.clear();
+      for (std::int32_t q : at) {
+        for (int c = 0; c < 256; ++c) {
+          std::int32_t t = rows_[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
+          if (t < 0) continue;
+          if (accepting_[static_cast<std::size_t>(t)]) shortest = steps;
+          if (depth[static_cast<std::size_t>(t)] < 0) {
+            depth[static_cast<std::size_t>(t)] = steps;
+            next.push_back(t);
+          }
+        }
+      }
+      at.swap(next);
+    }
+    if (shortest < 2) return;
+    // into[q]: q reaches an accepting state in exactly j steps.
+    std::vector<std::uint8_t> into(accepting_.begin(), accepting_.end()), before(n);
+    std::vector<std::bitset<256>> sets;
+    for (std::int32_t j = 0; j < shortest && j < maxEndSets; ++j) {
+      std::bitset<256> bytes;
+      std::fill(before.begin(), before.end(), 0);
+      for (std::size_t q = 0; q < n; ++q) {
+        for (int c = 0; c < 256; ++c) {
+          std::int32_t t = rows_[q][static_cast<std::size_t>(c)];
+          if (t < 0 || !into[static_cast<std::size_t>(t)]) continue;
+          bytes.set(static_cast<std::size_t>(c));
+          before[q] = 1;
+        }
+      }
+      sets.push_back(bytes);
+      into.swap(before);
+    }
+    std::vector<std::int32_t> chosen = rarest(sets);
+    if (chosen.empty() || (chosen.size() == 1 && chosen[0] == 0)) return;  // the canEnd bytes do as well
+    const std::int32_t last = *std::max_element(chosen.begin(), chosen.end());
+    for (std::int32_t j : chosen) addToProbe(ends_, sets[static_cast<std::size_t>(j)], last - j);
+    endsLast_ = last;
   }
 
   // How often a byte is likely to occur in text, roughly: the rarer bytes
-  // make the better anchors.
+  // make the better probes.
   static std::int32_t commonness(std::uint8_t c) {
     static constexpr char order[] = "etaoinshrdlcumwfgypbvkjxqz";
     if (c == ' ') return 200;
@@ -289,7 +396,6 @@ class Scan {
   // inside the current piece. end_ when no attempt from s on can match.
   std::int32_t nextCandidate(std::int32_t s) {
     if (anyStarts_) return s;
-    const std::int32_t m = static_cast<std::int32_t>(prefix_.size());
     // A pause ends the skip: its start is offered to the sync first.
     const std::int32_t stop = std::min(end_, pause_);
     while (s < stop) {
@@ -301,19 +407,28 @@ class Scan {
       if (track_) limit = std::min(limit, checked::inc(high_));
       const std::uint8_t* d = p.data;
       std::int32_t off = s - p.start, to = limit - p.start;
-      if (anchor_ > 0 && off + anchor_ < to) {
-        // An attempt at off gets past its first anchor_ + 1 bytes only if
-        // the byte at off + anchor_ is in the anchor set.
-        std::int32_t h = findAny(d, off + anchor_, to, anchorBytes_);
-        if (h == to) {
-          s = p.start + to - anchor_;
+      if (probe_.count > 0 && off + probe_.reach < to) {
+        // An attempt at off gets past its first probe_.reach + 1 bytes only
+        // if the probe's sets hold its bytes at their offsets.
+        std::int32_t cand = ByteScan::findFit(d, off, to, probe_, width_);
+        if (cand + probe_.reach >= to) {
+          s = p.start + cand;
         } else {
-          std::int32_t cand = h - anchor_, j = 0;
-          while (j < m && cand + j < to && prefix_[static_cast<std::size_t>(j)].test(d[cand + j])) ++j;
-          if (j < m && cand + j < to) {
-            s = p.start + cand + 1;  // it dies at cand + j
+          // Its first bytes, those the prefix sets describe: an attempt
+          // that dies further on is left to the skips below, which pass
+          // runs of them at once.
+          const std::int32_t far = std::min(to, cand + static_cast<std::int32_t>(prefix_.size()));
+          std::int32_t q = 0;
+          for (std::int32_t j = cand; j < far; ++j) {
+            q = rows_[static_cast<std::size_t>(q)][d[j]];
+            if (q < 0 || accepting_[static_cast<std::size_t>(q)]) break;
+          }
+          if (q < 0) {
+            s = p.start + cand + 1;  // it dies without accepting
             continue;
           }
+          // It accepts: none of the skips below would pass it.
+          if (accepting_[static_cast<std::size_t>(q)]) return p.start + cand;
           std::int32_t past = pastDoomed(k, cand, to);
           if (past < 0) return p.start + cand;
           s = p.start + past;
@@ -386,10 +501,34 @@ class Scan {
     if (i < to && f.canEnd == f.to) {
       const std::uint8_t* d = pieces_[k].data;
       std::int32_t killer = f.killer;
-      for (; i < to; ++i) {
+      // The byte loop; where at most four bytes can complete a match, only
+      // over the first few bytes, which it reads for less than a vector
+      // search costs to start.
+      const std::int32_t near = ends_.count > 0 ? i : canEndBytes_.count >= 0 ? std::min(to, i + nearBytes) : to;
+      for (; i < near; ++i) {
         std::uint8_t kind = byteKind_[d[i]];
         if (kind == canEnd) break;
         if (kind == endsAll) killer = i;
+      }
+      if (i == near && i < to) {
+        // Find the next place a match can complete by vector compares, then
+        // the last byte ending all attempts back from it. A match from
+        // f.from on ends endsLast_ bytes or more after it, its last bytes
+        // inside the piece.
+        std::int32_t e;
+        if (ends_.count > 0) {
+          const std::int32_t w = ByteScan::findFit(d, std::max(f.from, i - endsLast_), to, ends_, width_);
+          e = std::min(to, w + endsLast_);
+        } else {
+          e = ByteScan::findAny(d, i, to, canEndBytes_, width_);
+        }
+        for (std::int32_t j = e; j > i;) {
+          if (byteKind_[d[--j]] == endsAll) {
+            killer = j;
+            break;
+          }
+        }
+        i = e;
       }
       f.killer = killer;
       f.canEnd = i;
@@ -439,9 +578,7 @@ class Scan {
   }
 
   // Up to four bytes to look for; more than four: use the starter table.
-  struct Few {
-    std::uint8_t bytes[4] = {};
-    std::int32_t count = 0;
+  struct Few : ByteScan::Few {
     bool isLoop = false;  // for loops_: the state goes to itself on all others
   };
 
@@ -450,32 +587,8 @@ class Scan {
   // there is none.
   std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) const {
     if (from >= to || few.count == 0) return to;
-    if (few.count == 1) {
-      const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
-      return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
-    }
+    if (few.count <= 4) return ByteScan::findAny(d, from, to, few, width_);
     std::int32_t i = from;
-    if (few.count >= 1 && few.count <= 4) {
-#if defined(__SSE2__)
-      std::uint8_t b[4];
-      for (std::int32_t k = 0; k < 4; ++k) b[k] = few.bytes[k < few.count ? k : 0];
-      __m128i b0 = _mm_set1_epi8(static_cast<char>(b[0])), b1 = _mm_set1_epi8(static_cast<char>(b[1]));
-      __m128i b2 = _mm_set1_epi8(static_cast<char>(b[2])), b3 = _mm_set1_epi8(static_cast<char>(b[3]));
-      for (; i + 16 <= to; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
-        int bits = _mm_movemask_epi8(hit);
-        if (bits) return i + __builtin_ctz(static_cast<unsigned>(bits));
-      }
-#endif
-      for (; i < to; ++i) {
-        for (std::int32_t k = 0; k < few.count; ++k) {
-          if (d[i] == few.bytes[k]) return i;
-        }
-      }
-      return to;
-    }
     for (; i < to; ++i) {
       if (startable_[d[i]]) return i;
     }
@@ -554,6 +667,7 @@ class Scan {
         return end_;
       }
       ++k;
+      if (k >= fetched_) fetchAhead(k);
     }
   }
 
@@ -615,6 +729,8 @@ class Scan {
   // a call that may take more (piece(), locate()).
   std::vector<Piece> pieces_;
   std::size_t piece_ = 0;
+  std::size_t fetched_ = 0;     // fetchAhead runs again on entering this piece
+  std::size_t prefetched_ = 0;  // the pieces before it have been asked for
   List<Bytes> rest_;  // the pieces from the editing point on
   List<Bytes>::const_iterator nextPiece_;
   std::int32_t from_, nextStart_;
@@ -628,13 +744,18 @@ class Scan {
   // prefix_[j]: the bytes an attempt that survives j bytes can read next;
   // no state reached within them accepts.
   std::vector<std::bitset<256>> prefix_;
-  std::int32_t anchor_ = 0;  // 0: none
-  Few anchorBytes_;
+  ByteScan::Probe probe_;  // no sets: none
+  ByteScan::Width width_ = ByteScan::widest();
   std::vector<Few> loops_;
   // endsAll: no state has a transition on it; canEnd: it leads into an
   // accepting state.
   enum : std::uint8_t { plain, endsAll, canEnd };
   std::uint8_t byteKind_[256];
+  ByteScan::Few canEndBytes_;  // the canEnd bytes; count -1: more than four
+  // The last bytes of a match (offsets back from ends_.reach, its last
+  // byte); no sets: not known.
+  ByteScan::Probe ends_;
+  std::int32_t endsLast_ = 0;  // how far before a match's end ends_ starts
 
   // What pastDeadSegments found in piece `piece`, offsets [from, to): the
   // first byte that can complete a match (`to`: none) and the last byte

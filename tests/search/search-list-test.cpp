@@ -357,6 +357,47 @@ TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
   }
 }
 
+// Words where the patterns' required bytes stand together now and then:
+// the skips that search for several byte sets at their offsets at once, and
+// for the next byte that can complete a match, agree with the step-by-step
+// scan whether a piece ends inside a candidate, before it or after it.
+TEST(SearchList, VectorSkipsAsTheStepwiseScan) {
+  struct Case {
+    std::string pattern;
+    bool fold;
+  } cases[] = {
+      {"morning", false}, {"foo|bar|baz", false}, {"[a-z]+ing", false}, {"a.*b", false},
+      {"the quick fox", true}, {"ing\n", false}, {"o[a-z]n", false}, {"(ba|fo)o?r", false},
+      {"[a-z]+i[a-z]g", false}, {"(fo|ba)[a-z]*o[a-z]", false},
+  };
+  const char* words[] = {"morning", "mornin", "orning", "foo", "fo", "bar", "baz", "ba", "the", "quick",
+                         "fox", "THE QUICK FOX", "thing", "in", "ing", "going", "a", "b", "\n"};
+  std::mt19937 rng(23);
+  for (int round = 0; round < 6; ++round) {
+    std::string text;
+    while (text.size() < 600) {
+      text += words[rng() % std::size(words)];
+      text += "  \n"[rng() % 3];
+    }
+    for (const Case& c : cases) {
+      SearchDfa dfa = c.fold ? CaseInsensitiveDfa::fromString(c.pattern) : CaseSensitiveDfa::fromString(c.pattern);
+      std::int32_t point = static_cast<std::int32_t>(rng() % text.size());
+      std::vector<LineGap> all = layouts(text, point, static_cast<std::uint32_t>(round));
+      for (std::size_t piece : {7, 33, 100}) all.push_back(LineGap::goToIdx(loaded(text, piece), point));
+      for (const LineGap& b : all) {
+        Stepwise want = stepwise(b, dfa, true);
+        SearchList::Built got = SearchList::build(b, dfa);
+        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern << " in " << layout(b);
+        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern << " in " << layout(b);
+        std::int32_t finish = static_cast<std::int32_t>(rng() % text.size());
+        ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, finish, dfa))),
+                  show(stepwise(b, dfa, false, finish).list))
+            << c.pattern << " to " << finish << " in " << layout(b);
+      }
+    }
+  }
+}
+
 // A list kept up to date through a chain of edits is the list of the new
 // text, whatever the pattern's reach: bounded in bytes, in lines, or not at
 // all, with attempts that run to the end of the text and stop the scan.

@@ -1,0 +1,261 @@
+#include "fcore/search-list/byte-scan.h"
+
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace quirn::ByteScan {
+
+namespace {
+
+bool holds(const Few& few, std::uint8_t c) {
+  for (std::int32_t k = 0; k < few.count; ++k) {
+    if (few.bytes[k] == c) return true;
+  }
+  return false;
+}
+
+// The four values of a Few, the missing ones repeating the first.
+void padded(const Few& few, std::uint8_t (&b)[4]) {
+  for (std::int32_t k = 0; k < 4; ++k) b[k] = few.bytes[k < few.count ? k : 0];
+}
+
+std::int32_t findAnyScalar(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) {
+  for (std::int32_t i = from; i < to; ++i) {
+    if (holds(few, d[i])) return i;
+  }
+  return to;
+}
+
+// Set k of the probe, or its first when it has fewer: the vector searches
+// always test three.
+const Few& setOf(const Probe& probe, std::int32_t k) { return probe.sets[probe.count > k ? k : 0]; }
+std::int32_t offsetOf(const Probe& probe, std::int32_t k) { return probe.offsets[probe.count > k ? k : 0]; }
+
+bool fits(const std::uint8_t* d, std::int32_t i, const Probe& probe) {
+  for (std::int32_t k = 0; k < probe.count; ++k) {
+    if (!holds(probe.sets[k], d[i + probe.offsets[k]])) return false;
+  }
+  return true;
+}
+
+std::int32_t findFitScalar(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
+  for (std::int32_t i = from; i < last; ++i) {
+    if (fits(d, i, probe)) return i;
+  }
+  return last;
+}
+
+// The vector searches compare every set with its first N bytes (sets of
+// fewer repeat their first), test two vectors per step, and end with one
+// vector that overlaps the last step's: only windows shorter than a vector
+// go to the narrower search.
+
+#if defined(__SSE2__)
+template <int N>
+struct Sse2Set {
+  __m128i b[N];
+  explicit Sse2Set(const Few& few) {
+    std::uint8_t v[4];
+    padded(few, v);
+    for (int k = 0; k < N; ++k) b[k] = _mm_set1_epi8(static_cast<char>(v[k]));
+  }
+  __m128i match(const std::uint8_t* p) const {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i m = _mm_cmpeq_epi8(v, b[0]);
+    for (int k = 1; k < N; ++k) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, b[k]));
+    return m;
+  }
+};
+
+// The probe's three sets at their offsets.
+template <int N>
+struct Sse2Probe {
+  Sse2Set<N> s0, s1, s2;
+  std::int32_t o0, o1, o2;
+  explicit Sse2Probe(const Probe& p)
+      : s0(setOf(p, 0)), s1(setOf(p, 1)), s2(setOf(p, 2)), o0(offsetOf(p, 0)), o1(offsetOf(p, 1)), o2(offsetOf(p, 2)) {}
+  unsigned fits(const std::uint8_t* p) const {
+    __m128i m = _mm_and_si128(_mm_and_si128(s0.match(p + o0), s1.match(p + o1)), s2.match(p + o2));
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+  }
+};
+
+// The first i in [from, last) where `hits` (a mask per 16 starts) has a bit.
+template <class Hits>
+std::int32_t firstHit16(std::int32_t from, std::int32_t last, const Hits& hits) {
+  std::int32_t i = from;
+  for (; i + 32 <= last; i += 32) {
+    unsigned a = hits(i), b = hits(i + 16);
+    if (a | b) return a ? i + __builtin_ctz(a) : i + 16 + __builtin_ctz(b);
+  }
+  for (; i + 16 <= last; i += 16) {
+    if (unsigned a = hits(i)) return i + __builtin_ctz(a);
+  }
+  if (i < last) {
+    // The last starts, in a vector that overlaps the ones before.
+    const std::int32_t at = last - 16;
+    if (unsigned a = hits(at) >> (i - at)) return i + __builtin_ctz(a);
+  }
+  return last;
+}
+
+template <int N>
+std::int32_t findAnySse2(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) {
+  if (to - from < 16) return findAnyScalar(d, from, to, few);
+  const Sse2Set<N> set(few);
+  return firstHit16(from, to, [&](std::int32_t i) { return static_cast<unsigned>(_mm_movemask_epi8(set.match(d + i))); });
+}
+
+template <int N>
+std::int32_t findFitSse2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
+  if (last - from < 16) return findFitScalar(d, from, last, probe);
+  const Sse2Probe<N> p(probe);
+  return firstHit16(from, last, [&](std::int32_t i) { return p.fits(d + i); });
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QUIRN_AVX2 __attribute__((target("avx2")))
+
+template <int N>
+struct Avx2Set {
+  __m256i b[N];
+  QUIRN_AVX2 explicit Avx2Set(const Few& few) {
+    std::uint8_t v[4];
+    padded(few, v);
+    for (int k = 0; k < N; ++k) b[k] = _mm256_set1_epi8(static_cast<char>(v[k]));
+  }
+  QUIRN_AVX2 __m256i match(const std::uint8_t* p) const {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i m = _mm256_cmpeq_epi8(v, b[0]);
+    for (int k = 1; k < N; ++k) m = _mm256_or_si256(m, _mm256_cmpeq_epi8(v, b[k]));
+    return m;
+  }
+};
+
+template <int N>
+struct Avx2Probe {
+  Avx2Set<N> s0, s1, s2;
+  std::int32_t o0, o1, o2;
+  QUIRN_AVX2 explicit Avx2Probe(const Probe& p)
+      : s0(setOf(p, 0)), s1(setOf(p, 1)), s2(setOf(p, 2)), o0(offsetOf(p, 0)), o1(offsetOf(p, 1)), o2(offsetOf(p, 2)) {}
+  QUIRN_AVX2 unsigned fits(const std::uint8_t* p) const {
+    __m256i m = _mm256_and_si256(_mm256_and_si256(s0.match(p + o0), s1.match(p + o1)), s2.match(p + o2));
+    return static_cast<unsigned>(_mm256_movemask_epi8(m));
+  }
+};
+
+// firstHit16 for masks per 32 starts; the lambdas that call it carry the
+// same target.
+template <class Hits>
+QUIRN_AVX2 std::int32_t firstHit32(std::int32_t from, std::int32_t last, const Hits& hits) {
+  std::int32_t i = from;
+  for (; i + 64 <= last; i += 64) {
+    unsigned a = hits(i), b = hits(i + 32);
+    if (a | b) return a ? i + __builtin_ctz(a) : i + 32 + __builtin_ctz(b);
+  }
+  for (; i + 32 <= last; i += 32) {
+    if (unsigned a = hits(i)) return i + __builtin_ctz(a);
+  }
+  if (i < last) {
+    const std::int32_t at = last - 32;
+    if (unsigned a = hits(at) >> (i - at)) return i + __builtin_ctz(a);
+  }
+  return last;
+}
+
+template <int N>
+QUIRN_AVX2 std::int32_t findAnyAvx2(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) {
+  if (to - from < 32) return findAnySse2<N>(d, from, to, few);
+  const Avx2Set<N> set(few);
+  return firstHit32(from, to, [&](std::int32_t i) QUIRN_AVX2 {
+    return static_cast<unsigned>(_mm256_movemask_epi8(set.match(d + i)));
+  });
+}
+
+template <int N>
+QUIRN_AVX2 std::int32_t findFitAvx2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
+  if (last - from < 32) return findFitSse2<N>(d, from, last, probe);
+  const Avx2Probe<N> p(probe);
+  return firstHit32(from, last, [&](std::int32_t i) QUIRN_AVX2 { return p.fits(d + i); });
+}
+#endif
+
+// The most bytes in one set: the vector searches are made for 1 to 4.
+std::int32_t widestSet(const Probe& probe) {
+  std::int32_t n = 1;
+  for (std::int32_t k = 0; k < probe.count; ++k) n = probe.sets[k].count > n ? probe.sets[k].count : n;
+  return n;
+}
+
+// Calls f with the template argument 1 to 4 for n.
+template <class F>
+std::int32_t byCount(std::int32_t n, F&& f) {
+  switch (n) {
+    case 1:
+      return f(std::integral_constant<int, 1>{});
+    case 2:
+      return f(std::integral_constant<int, 2>{});
+    case 3:
+      return f(std::integral_constant<int, 3>{});
+    default:
+      return f(std::integral_constant<int, 4>{});
+  }
+}
+
+}  // namespace
+
+Width widest() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) return Width::avx2;
+#endif
+#if defined(__SSE2__)
+  return Width::sse2;
+#else
+  return Width::scalar;
+#endif
+}
+
+std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few, Width width) {
+  if (from >= to || few.count == 0) return to;
+  if (width == Width::scalar) return findAnyScalar(d, from, to, few);
+  if (few.count == 1) {
+    // The library's search picks its own width.
+    const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
+    return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (width == Width::avx2) {
+    return byCount(few.count, [&](auto n) { return findAnyAvx2<decltype(n)::value>(d, from, to, few); });
+  }
+#endif
+#if defined(__SSE2__)
+  return byCount(few.count, [&](auto n) { return findAnySse2<decltype(n)::value>(d, from, to, few); });
+#else
+  return findAnyScalar(d, from, to, few);
+#endif
+}
+
+std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Width width) {
+  const std::int32_t last = to - probe.reach > from ? to - probe.reach : from;
+  if (probe.count == 0) return from < last ? from : last;
+  if (width == Width::scalar) return findFitScalar(d, from, last, probe);
+#if defined(__x86_64__) || defined(__i386__)
+  if (width == Width::avx2) {
+    return byCount(widestSet(probe), [&](auto n) { return findFitAvx2<decltype(n)::value>(d, from, last, probe); });
+  }
+#endif
+#if defined(__SSE2__)
+  return byCount(widestSet(probe), [&](auto n) { return findFitSse2<decltype(n)::value>(d, from, last, probe); });
+#else
+  return findFitScalar(d, from, last, probe);
+#endif
+}
+
+}  // namespace quirn::ByteScan

@@ -476,6 +476,9 @@ TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
                                // CRs on both sides of a 64-byte boundary, paired or lone
                                "x\n" + rep('a', 61) + "\r\nb\n" + rep('c', 60) + "\rd\n",
                                "x\n" + rep('a', 62) + "\r",
+                               // pieces of exactly 1024 bytes: after 1020 q's, and a new one
+                               "x\ny\nz\n",
+                               "a\n" + rep('b', 1022) + "\n\nc\n",
                                crlf};
   const LineGap starts[] = {LineGap::empty(), buffer({"abc\r"}, {}), buffer({"ab"}, {"c\n", "de\r"}),
                             buffer({rep('q', 1020)}, {})};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support/buffers.h"
@@ -484,20 +483,9 @@ TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
                             buffer({rep('q', 1020)}, {})};
   for (const LineGap& start : starts) {
     for (const std::string& t : texts) {
-      LineGap perLine = start;
-      for (std::size_t at = 0; at < t.size();) {
-        std::size_t lf = t.find('\n', at);
-        std::size_t end = lf == std::string::npos ? t.size() : lf + 1;
-        perLine = LineGap::append(perLine, B(t.substr(at, end - at)));
-        at = end;
-      }
-      LineGap together = LineGap::appendLines(LineGap(start), t);
+      const LineGap together = LineGap::appendLines(LineGap(start), t);
       const std::string what = shown(t.substr(0, 40)) + " after " + layout(start);
-      EXPECT_EQ(layout(together), layout(perLine)) << what;
-      EXPECT_TRUE(together.leftLines == perLine.leftLines && together.rightLines == perLine.rightLines) << what;
-      EXPECT_EQ(std::tie(together.textLength, together.lineLength, together.line, together.idx),
-                std::tie(perLine.textLength, perLine.lineLength, perLine.line, perLine.idx))
-          << what;
+      EXPECT_EQ(bufferDifference(together, appendEachLine(start, t)), "") << what;
       EXPECT_EQ(invariantError(together), "") << what;
     }
   }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <tuple>
 
 #include "support/buffers.h"
 #include "support/fuzz-input.h"
@@ -23,16 +22,6 @@ std::string textOf(std::uint8_t v) {
   static const char alphabet[] = {'a', '\n', '\r', 'b', '\n', '\n', '\r', 'x'};
   if (v & 0x80) return std::string(static_cast<std::size_t>(v & 0x3f) * 23, v & 0x40 ? '\n' : 'y');
   return std::string(1 + (v >> 3 & 7), alphabet[v & 7]);
-}
-
-LineGap appendPerLine(LineGap b, const std::string& t) {
-  for (std::size_t at = 0; at < t.size();) {
-    const std::size_t lf = t.find('\n', at);
-    const std::size_t end = lf == std::string::npos ? t.size() : lf + 1;
-    b = LineGap::append(b, B(t.substr(at, end - at)));
-    at = end;
-  }
-  return b;
 }
 
 [[noreturn]] void report(const std::string& what, const std::string& t) {
@@ -56,13 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Two blocks, the first cut anywhere in the text.
   const std::size_t split = t.empty() ? 0 : cut * 37 % (t.size() + 1);
   const std::string first = t.substr(0, split), second = t.substr(split);
-  const LineGap perLine = appendPerLine(appendPerLine(start, first), second);
+  const LineGap perLine = appendEachLine(appendEachLine(start, first), second);
   const LineGap loaded = LineGap::appendLines(LineGap::appendLines(LineGap(start), first), second);
-  if (layout(loaded) != layout(perLine)) report("pieces " + layout(loaded) + " instead of " + layout(perLine), t);
-  if (!(loaded.leftLines == perLine.leftLines && loaded.rightLines == perLine.rightLines)) report("breaks differ", t);
-  if (std::tie(loaded.textLength, loaded.lineLength, loaded.line, loaded.idx) !=
-      std::tie(perLine.textLength, perLine.lineLength, perLine.line, perLine.idx))
-    report("counts differ", t);
+  if (std::string e = bufferDifference(loaded, perLine); !e.empty()) report(e, t);
   if (std::string e = invariantError(loaded); !e.empty()) report(e, t);
   return 0;
 }

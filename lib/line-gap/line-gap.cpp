@@ -984,13 +984,24 @@ class LineEnds {
   std::uint64_t cr_ = 0;  // lone CRs of the chunk not yet passed
 };
 
-// The lines that go together into one new piece: a run of the text, with
-// the breaks of its lines relative to the run's start.
+// The lines that go together onto the buffer's end: a run of the text, with
+// the breaks of its lines relative to the run's start, and the room left in
+// the piece they go to (what the buffer's last piece lacks of the limits when
+// they join it).
 struct NewPiece {
   const std::uint8_t* start = nullptr;
   std::int32_t length = 0;
   std::int32_t count = 0;
+  std::int32_t textRoom = 0;
+  std::int32_t breakRoom = 0;
   std::int32_t entries[LineGap::lineBreakLimit];
+
+  void open(const std::uint8_t* p, std::int32_t texts, std::int32_t breaks) {
+    start = p;
+    length = count = 0;
+    textRoom = checked::sub(LineGap::stringLimit, texts);
+    breakRoom = checked::sub(LineGap::lineBreakLimit, breaks);
+  }
 };
 
 }  // namespace
@@ -1012,8 +1023,9 @@ LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
     if (open.start == nullptr) return;
     const std::uint8_t* p = open.start;
     const std::int32_t n = open.length;
-    appendAtEnd(b, p, n, open.entries, open.count, [p, n] { return Bytes::copyOf(p, n); },
-                [&open] { return LineBreaks::of(open.entries, open.count); });
+    if (n > 0)
+      appendAtEnd(b, p, n, open.entries, open.count, [p, n] { return Bytes::copyOf(p, n); },
+                  [&open] { return LineBreaks::of(open.entries, open.count); });
     open.start = nullptr;
   };
   for (const std::uint8_t* p = s; p < end;) {
@@ -1024,23 +1036,16 @@ LineGap LineGap::appendLines(LineGap&& buffer, std::string_view text) {
     if (p == s || loneCr) {
       close();
       b = append(b, Bytes::copyOf(p, n));
-    } else if (open.start != nullptr && open.length + n <= stringLimit && open.count + count <= lineBreakLimit) {
+    } else {
+      // After append, lines first join the buffer's last piece while they fit.
+      if (open.start == nullptr) open.open(p, b.leftStrings.head().size(), b.leftLines.head().size());
+      if (open.length + n > open.textRoom || open.count + count > open.breakRoom) {
+        // A new piece, which takes its first line whatever its length.
+        close();
+        open.open(p, 0, 0);
+      }
       if (count > 0) open.entries[open.count++] = open.length + n - 1;
       open.length += n;
-    } else {
-      close();
-      const Bytes& last = b.leftStrings.head();
-      if (last.size() + n <= stringLimit && b.leftLines.head().size() + count <= lineBreakLimit) {
-        // The line joins the buffer's last piece, as at a block's start.
-        const std::int32_t entry = n - 1;
-        appendAtEnd(b, p, n, &entry, count, [p, n] { return Bytes::copyOf(p, n); },
-                    [&entry, count] { return LineBreaks::of(&entry, count); });
-      } else {
-        open.start = p;
-        open.length = n;
-        open.count = count;
-        open.entries[0] = n - 1;
-      }
     }
     p = e;
   }

@@ -1,5 +1,6 @@
 // Random edit sequences checked step by step against the plain string model,
-// including that every step leaves its argument buffer as it was.
+// including that every step leaves its argument buffer as it was: its text,
+// and, checked after the later steps too, the breaks and counts that go with it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +66,13 @@ void run(std::uint32_t seed, int steps) {
   std::mt19937 rng(seed);
   LineGap b = LineGap::empty();
   Model m;
+  // Some earlier values, checked once all later steps have run: what a step
+  // writes into storage it shares with them must leave them whole.
+  struct Kept {
+    LineGap b;
+    std::string text, where;
+  };
+  std::vector<Kept> kept;
   for (int step = 0; step < steps; ++step) {
     const LineGap before = b;
     const std::string textBefore = m.text;
@@ -73,6 +81,11 @@ void run(std::uint32_t seed, int steps) {
     const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + s.describe();
     ASSERT_EQ(mismatch(b, m, randomProbes(rng, m)), "") << where;
     ASSERT_EQ(text(before), textBefore) << where << ": the argument buffer changed";
+    if (step % 10 == 0) kept.push_back({before, textBefore, where});
+  }
+  for (const Kept& k : kept) {
+    ASSERT_EQ(text(k.b), k.text) << k.where << ": the argument buffer changed later";
+    ASSERT_EQ(invariantError(k.b), "") << k.where << ": the argument buffer's counts changed later";
   }
 }
 

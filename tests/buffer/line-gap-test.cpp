@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support/buffers.h"
@@ -476,25 +475,17 @@ TEST(LineGapAppend, AppendLinesIsAppendPerLine) {
                                // CRs on both sides of a 64-byte boundary, paired or lone
                                "x\n" + rep('a', 61) + "\r\nb\n" + rep('c', 60) + "\rd\n",
                                "x\n" + rep('a', 62) + "\r",
+                               // pieces of exactly 1024 bytes: after 1020 q's, and a new one
+                               "x\ny\nz\n",
+                               "a\n" + rep('b', 1022) + "\n\nc\n",
                                crlf};
   const LineGap starts[] = {LineGap::empty(), buffer({"abc\r"}, {}), buffer({"ab"}, {"c\n", "de\r"}),
                             buffer({rep('q', 1020)}, {})};
   for (const LineGap& start : starts) {
     for (const std::string& t : texts) {
-      LineGap perLine = start;
-      for (std::size_t at = 0; at < t.size();) {
-        std::size_t lf = t.find('\n', at);
-        std::size_t end = lf == std::string::npos ? t.size() : lf + 1;
-        perLine = LineGap::append(perLine, B(t.substr(at, end - at)));
-        at = end;
-      }
-      LineGap together = LineGap::appendLines(LineGap(start), t);
+      const LineGap together = LineGap::appendLines(LineGap(start), t);
       const std::string what = shown(t.substr(0, 40)) + " after " + layout(start);
-      EXPECT_EQ(layout(together), layout(perLine)) << what;
-      EXPECT_TRUE(together.leftLines == perLine.leftLines && together.rightLines == perLine.rightLines) << what;
-      EXPECT_EQ(std::tie(together.textLength, together.lineLength, together.line, together.idx),
-                std::tie(perLine.textLength, perLine.lineLength, perLine.line, perLine.idx))
-          << what;
+      EXPECT_EQ(bufferDifference(together, appendEachLine(start, t)), "") << what;
       EXPECT_EQ(invariantError(together), "") << what;
     }
   }

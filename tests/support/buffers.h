@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lib/line-gap/line-gap.h"
@@ -208,6 +209,28 @@ inline std::string shown(const std::string& t) {
     else out += static_cast<char>(c);
   }
   return "'" + out + "'";
+}
+
+// The buffer that appending each line of t in turn (a line ends after its
+// LF) gives: what loading t block by block must give.
+inline LineGap appendEachLine(LineGap b, const std::string& t) {
+  for (std::size_t at = 0; at < t.size();) {
+    const std::size_t lf = t.find('\n', at);
+    const std::size_t end = lf == std::string::npos ? t.size() : lf + 1;
+    b = LineGap::append(b, B(t.substr(at, end - at)));
+    at = end;
+  }
+  return b;
+}
+
+// How buffer a differs from b in its pieces, their breaks or its counts; ""
+// when it does not.
+inline std::string bufferDifference(const LineGap& a, const LineGap& b) {
+  if (layout(a) != layout(b)) return "pieces " + layout(a) + " instead of " + layout(b);
+  if (!(a.leftLines == b.leftLines && a.rightLines == b.rightLines)) return "breaks differ";
+  if (std::tie(a.textLength, a.lineLength, a.line, a.idx) != std::tie(b.textLength, b.lineLength, b.line, b.idx))
+    return "counts differ";
+  return "";
 }
 
 }  // namespace quirn::test

@@ -936,11 +936,12 @@ class LineEnds {
     bool seen = false;
     while (lf_ == 0) {
       seen = seen || cr_ != 0;
-      chunk_ += 64;
-      if (chunk_ >= end_) {
+      // Compared before stepping: a pointer may not pass the text's end.
+      if (end_ - chunk_ <= 64) {
         loneCr = seen;
         return end_;
       }
+      chunk_ += 64;
       load();
     }
     const std::uint64_t below = (lf_ & -lf_) - 1;  // the bits before this LF

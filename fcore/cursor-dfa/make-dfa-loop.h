@@ -377,12 +377,6 @@ template <class Folder, int step, class Masks>
   // before the stretch has class a.
   std::uint64_t carry[K];
   for (std::size_t a = 0; a < K; ++a) carry[a] = a == t.classOfState[row / 256];
-  auto carried = [&]() __attribute__((always_inline)) {
-    std::uint8_t c = 0;
-    for (std::uint8_t a = 1; a < K; ++a)
-      if (carry[a]) c = a;
-    return c;
-  };
   // One stretch of r bytes, aligned to read from bit 0 (forwards) or 63.
   auto stretch = [&](const std::uint64_t (&m)[K], int r) __attribute__((always_inline)) {
     std::uint64_t before[K];
@@ -394,7 +388,7 @@ template <class Folder, int step, class Masks>
       for (std::int32_t i = k + 1; i < target; ++i) c &= step > 0 ? c - 1 : ~(std::uint64_t{1} << (63 - __builtin_clzll(c)));
       int j = step > 0 ? __builtin_ctzll(c) : 63 - __builtin_clzll(c);
       bool firstBit = step > 0 ? j == 0 : j == 63;
-      row = t.rowAfter[firstBit ? carried() : classAt(m, j - step)];
+      row = t.rowAfter[firstBit ? classAt(carry, 0) : classAt(m, j - step)];
       o += step > 0 ? j : j - 63;
       return true;
     }
@@ -426,7 +420,7 @@ template <class Folder, int step, class Masks>
     }
     if (stretch(m, left)) return true;
   }
-  row = t.rowAfter[carried()];
+  row = t.rowAfter[classAt(carry, 0)];
   return false;
 }
 

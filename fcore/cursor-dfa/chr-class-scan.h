@@ -6,16 +6,15 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "fcore/cursor-dfa/chr-class.h"
+#include "lib/base/vector-path.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(QUIRN_AVX2_PATH)
 #include <immintrin.h>
-#define QUIRN_CHR_CLASS_AVX2 1
 #endif
 
 namespace quirn::ChrClassScan {
@@ -74,7 +73,7 @@ inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
 inline void classify64(const std::uint8_t* p, std::uint64_t (&m)[kClasses]) { classify64Bytewise(p, m); }
 #endif
 
-#if defined(QUIRN_CHR_CLASS_AVX2)
+#if defined(QUIRN_AVX2_PATH)
 namespace detail {
 
 // The classes by nibble: a byte's bits are those of its low nibble's entry
@@ -116,54 +115,15 @@ __attribute__((target("avx2"))) inline void classify64Avx2(const std::uint8_t* p
 }
 #endif
 
-// The ways to classify, slowest first.
-enum class Path : std::uint8_t { Bytewise, Sse2, Avx2 };
-
-// Whether this build and this processor can take the path. The processor is
-// asked once; its answer never changes while the program runs.
-inline bool runs(Path path) {
-  switch (path) {
-    case Path::Bytewise:
-      return true;
-    case Path::Sse2:
-#if defined(__SSE2__)
-      return true;
-#else
-      return false;
-#endif
-    case Path::Avx2:
-#if defined(QUIRN_CHR_CLASS_AVX2)
-    {
-      static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-      }();
-      return avx2;
-    }
-#else
-      return false;
-#endif
-  }
-  return false;
-}
-
-// The fastest path this processor runs.
-inline Path fastest() {
-  if (runs(Path::Avx2)) return Path::Avx2;
-  return runs(Path::Sse2) ? Path::Sse2 : Path::Bytewise;
-}
-
-// Every path this processor runs, slowest first.
-inline std::vector<Path> paths() {
-  std::vector<Path> out;
-  for (Path p : {Path::Bytewise, Path::Sse2, Path::Avx2})
-    if (runs(p)) out.push_back(p);
-  return out;
-}
+// The ways to classify (slowest first), shared with the core's other scans.
+using VectorPath::Path;
+using VectorPath::fastest;
+using VectorPath::paths;
+using VectorPath::runs;
 
 // The masks by the given path, which the processor must run.
 inline void classify64On(Path path, const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
-#if defined(QUIRN_CHR_CLASS_AVX2)
+#if defined(QUIRN_AVX2_PATH)
   if (path == Path::Avx2) return classify64Avx2(p, m);
 #endif
   if (path == Path::Sse2) return classify64(p, m);

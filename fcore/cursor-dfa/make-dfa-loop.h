@@ -335,7 +335,7 @@ struct Sse2Masks {
     ChrClassScan::classify64(p, m);
   }
 };
-#if defined(QUIRN_CHR_CLASS_AVX2)
+#if defined(QUIRN_AVX2_PATH)
 struct Avx2Masks {
   static constexpr bool popcnt = true;
   __attribute__((target("avx2"))) static void classify(const std::uint8_t* p,
@@ -424,7 +424,7 @@ template <class Folder, int step, class Masks>
   return false;
 }
 
-#if defined(QUIRN_CHR_CLASS_AVX2)
+#if defined(QUIRN_AVX2_PATH)
 // Fold::fold<Avx2Masks> compiled for AVX2 and popcnt, so that its
 // classifier and bit counts are inlined.
 template <class Fold, class... Args>
@@ -438,7 +438,7 @@ __attribute__((target("avx2,popcnt"))) std::int32_t foldAvx2(const Args&... args
 template <class Fold, class Folder, class... Args>
 std::int32_t foldOn(ChrClassScan::Path path, const Args&... args) {
   if constexpr (foldTable<Folder>.byClass) {
-#if defined(QUIRN_CHR_CLASS_AVX2)
+#if defined(QUIRN_AVX2_PATH)
     if (path == ChrClassScan::Path::Avx2) return foldAvx2<Fold>(args...);
 #endif
 #if defined(__SSE2__)

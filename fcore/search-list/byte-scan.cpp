@@ -5,7 +5,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(QUIRN_AVX2_PATH)
 #include <immintrin.h>
 #endif
 
@@ -120,7 +120,7 @@ std::int32_t findFitSse2(const std::uint8_t* d, std::int32_t from, std::int32_t 
 }
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(QUIRN_AVX2_PATH)
 #define QUIRN_AVX2 __attribute__((target("avx2")))
 
 template <int N>
@@ -211,27 +211,16 @@ std::int32_t byCount(std::int32_t n, F&& f) {
 
 }  // namespace
 
-Width widest() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) return Width::avx2;
-#endif
-#if defined(__SSE2__)
-  return Width::sse2;
-#else
-  return Width::scalar;
-#endif
-}
-
-std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few, Width width) {
+std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few, Path path) {
   if (from >= to || few.count == 0) return to;
-  if (width == Width::scalar) return findAnyScalar(d, from, to, few);
+  if (path == Path::Bytewise) return findAnyScalar(d, from, to, few);
   if (few.count == 1) {
     // The library's search picks its own width.
     const void* hit = std::memchr(d + from, few.bytes[0], static_cast<std::size_t>(to - from));
     return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
   }
-#if defined(__x86_64__) || defined(__i386__)
-  if (width == Width::avx2) {
+#if defined(QUIRN_AVX2_PATH)
+  if (path == Path::Avx2) {
     return byCount(few.count, [&](auto n) { return findAnyAvx2<decltype(n)::value>(d, from, to, few); });
   }
 #endif
@@ -242,12 +231,12 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
 #endif
 }
 
-std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Width width) {
+std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path) {
   const std::int32_t last = to - probe.reach > from ? to - probe.reach : from;
   if (probe.count == 0) return from < last ? from : last;
-  if (width == Width::scalar) return findFitScalar(d, from, last, probe);
-#if defined(__x86_64__) || defined(__i386__)
-  if (width == Width::avx2) {
+  if (path == Path::Bytewise) return findFitScalar(d, from, last, probe);
+#if defined(QUIRN_AVX2_PATH)
+  if (path == Path::Avx2) {
     return byCount(widestSet(probe), [&](auto n) { return findFitAvx2<decltype(n)::value>(d, from, last, probe); });
   }
 #endif

@@ -1,12 +1,17 @@
 // Vector searches for the scan's skips: bytes of a few values, and places
 // where several small byte sets stand at fixed distances at once. Each search
-// comes in three widths that give the same answers; the scan takes the widest
-// the machine runs, the tests compare them all.
+// comes in every vector path (lib/base/vector-path.h), each giving the same
+// answers: the scan takes the fastest the machine runs, the tests compare
+// them all.
 #pragma once
 
 #include <cstdint>
 
+#include "lib/base/vector-path.h"
+
 namespace quirn::ByteScan {
+
+using VectorPath::Path;
 
 // One to four byte values.
 struct Few {
@@ -23,17 +28,12 @@ struct Probe {
   std::int32_t reach = 0;  // the largest offset
 };
 
-enum class Width : std::uint8_t { scalar, sse2, avx2 };
-
-// The widest search this machine runs.
-Width widest();
-
 // The first index in [from, to) whose byte is one of `few`; `to` when none is.
-std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few, Width width);
+std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few, Path path);
 
 // The first index i in [from, to - reach) where every set of the probe holds
 // the byte at i + its offset; reads no byte outside [from, to). to - reach
 // (at least from) when there is none.
-std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Width width);
+std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path);
 
 }  // namespace quirn::ByteScan

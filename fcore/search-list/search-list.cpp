@@ -410,7 +410,7 @@ class Scan {
       if (probe_.count > 0 && off + probe_.reach < to) {
         // An attempt at off gets past its first probe_.reach + 1 bytes only
         // if the probe's sets hold its bytes at their offsets.
-        std::int32_t cand = ByteScan::findFit(d, off, to, probe_, width_);
+        std::int32_t cand = ByteScan::findFit(d, off, to, probe_, path_);
         if (cand + probe_.reach >= to) {
           s = p.start + cand;
         } else {
@@ -517,10 +517,10 @@ class Scan {
         // inside the piece.
         std::int32_t e;
         if (ends_.count > 0) {
-          const std::int32_t w = ByteScan::findFit(d, std::max(f.from, i - endsLast_), to, ends_, width_);
+          const std::int32_t w = ByteScan::findFit(d, std::max(f.from, i - endsLast_), to, ends_, path_);
           e = std::min(to, w + endsLast_);
         } else {
-          e = ByteScan::findAny(d, i, to, canEndBytes_, width_);
+          e = ByteScan::findAny(d, i, to, canEndBytes_, path_);
         }
         for (std::int32_t j = e; j > i;) {
           if (byteKind_[d[--j]] == endsAll) {
@@ -587,7 +587,7 @@ class Scan {
   // there is none.
   std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) const {
     if (from >= to || few.count == 0) return to;
-    if (few.count <= 4) return ByteScan::findAny(d, from, to, few, width_);
+    if (few.count <= 4) return ByteScan::findAny(d, from, to, few, path_);
     std::int32_t i = from;
     for (; i < to; ++i) {
       if (startable_[d[i]]) return i;
@@ -745,7 +745,7 @@ class Scan {
   // no state reached within them accepts.
   std::vector<std::bitset<256>> prefix_;
   ByteScan::Probe probe_;  // no sets: none
-  ByteScan::Width width_ = ByteScan::widest();
+  VectorPath::Path path_ = VectorPath::fastest();
   std::vector<Few> loops_;
   // endsAll: no state has a transition on it; canEnd: it leads into an
   // accepting state.

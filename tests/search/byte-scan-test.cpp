@@ -11,15 +11,6 @@ namespace {
 
 using ByteScan::Few;
 using ByteScan::Probe;
-using ByteScan::Width;
-
-// The widths this machine runs, the widest last.
-std::vector<Width> widths() {
-  std::vector<Width> out{Width::scalar};
-  if (ByteScan::widest() != Width::scalar) out.push_back(Width::sse2);
-  if (ByteScan::widest() == Width::avx2) out.push_back(Width::avx2);
-  return out;
-}
 
 Few few(std::initializer_list<int> bytes) {
   Few f;
@@ -45,7 +36,7 @@ struct Text {
   }
 };
 
-TEST(ByteScan, EveryWidthFindsTheFirstPlaceWhereAllSetsFit) {
+TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
   std::mt19937 rng(5);
   for (int round = 0; round < 300; ++round) {
     // Few distinct bytes, so that the sets fit now and then.
@@ -74,8 +65,8 @@ TEST(ByteScan, EveryWidthFindsTheFirstPlaceWhereAllSetsFit) {
       }
     }
     const std::uint8_t* d = t.bytes.get();
-    for (Width w : widths()) {
-      ASSERT_EQ(ByteScan::findFit(d, from, to, probe, w), want) << "round " << round << " width " << int(w);
+    for (VectorPath::Path w : VectorPath::paths()) {
+      ASSERT_EQ(ByteScan::findFit(d, from, to, probe, w), want) << "round " << round << " path " << int(w);
       const Few& first = probe.sets[0];
       std::int32_t any = to;
       for (std::int32_t i = from; i < to; ++i) {
@@ -84,13 +75,13 @@ TEST(ByteScan, EveryWidthFindsTheFirstPlaceWhereAllSetsFit) {
           break;
         }
       }
-      ASSERT_EQ(ByteScan::findAny(d, from, to, first, w), any) << "round " << round << " width " << int(w);
+      ASSERT_EQ(ByteScan::findAny(d, from, to, first, w), any) << "round " << round << " path " << int(w);
     }
   }
 }
 
 // Hits in the last byte of a vector, the first byte after the vectors, and
-// none at all, for every width; the sets read up to the window's last byte.
+// none at all, on every path; the sets read up to the window's last byte.
 TEST(ByteScan, HitsAtTheEdgesOfTheVectors) {
   for (std::int32_t size : {1, 15, 16, 17, 31, 32, 33, 47, 64, 65}) {
     for (std::int32_t at = 0; at < size; ++at) {
@@ -105,7 +96,7 @@ TEST(ByteScan, HitsAtTheEdgesOfTheVectors) {
       probe.offsets[0] = 0;
       probe.reach = probe.offsets[1];
       if (at == size - 1) probe.sets[1] = few({'a', 'b'});
-      for (Width w : widths()) {
+      for (VectorPath::Path w : VectorPath::paths()) {
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'a'}), w), at) << size << " " << at;
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'c', 'd'}), w), size);
         EXPECT_EQ(ByteScan::findFit(t.bytes.get(), 0, size, probe, w), at) << size << " " << at;

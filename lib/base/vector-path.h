@@ -1,0 +1,64 @@
+// VectorPath: the instruction sets a byte scan of the core can run on. Each
+// scan with vector code comes in every path and gives the same answers on
+// each: byte by byte (the definition the others are tested against), SSE2
+// (the x86-64 baseline) and AVX2 (compiled only into functions marked
+// target("avx2"), taken only when the processor has it), so one binary runs
+// on every x86-64.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUIRN_AVX2_PATH 1
+#endif
+
+namespace quirn::VectorPath {
+
+// Slowest first.
+enum class Path : std::uint8_t { Bytewise, Sse2, Avx2 };
+
+// Whether this build and this processor can take the path. The processor is
+// asked once; its answer never changes while the program runs. AVX2 counts
+// only with popcnt, which the AVX2 scans count their masks with.
+inline bool runs(Path path) {
+  switch (path) {
+    case Path::Bytewise:
+      return true;
+    case Path::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Path::Avx2:
+#if defined(QUIRN_AVX2_PATH)
+    {
+      static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+      }();
+      return avx2;
+    }
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+// The fastest path this processor runs.
+inline Path fastest() {
+  if (runs(Path::Avx2)) return Path::Avx2;
+  return runs(Path::Sse2) ? Path::Sse2 : Path::Bytewise;
+}
+
+// Every path this processor runs, slowest first: what the tests compare.
+inline std::vector<Path> paths() {
+  std::vector<Path> out;
+  for (Path p : {Path::Bytewise, Path::Sse2, Path::Avx2})
+    if (runs(p)) out.push_back(p);
+  return out;
+}
+
+}  // namespace quirn::VectorPath

@@ -33,6 +33,10 @@
 //   outside the current piece; skipped attempts never read outside it. A
 //   restart that reads to the same far byte as the one before, from the same
 //   piece, repeats moves that have stopped changing anything: it is not moved.
+//   Where no two neighbouring pieces can be joined no move changes the
+//   pieces, and the last one, to the end, decides where the editing point
+//   ends: the scan reads the pieces as they lie, and the buffer is cut there
+//   once.
 // - Each skip keeps what it found for the next start, which lies further on,
 //   so no byte is looked through again by a skip: the scan's own work is
 //   linear in the text, beside the bytes its attempts read.
@@ -73,11 +77,86 @@ constexpr std::int32_t maxEndSets = 8;
 // The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
+// A text none of whose neighbouring pieces can be joined: every move of the
+// editing point carries pieces across unchanged, so the buffer after any
+// moves is the same pieces cut at another place. The step-by-step scan's
+// last move is the one to the end of the text, and no move before it leaves
+// the editing point past where that one stops: that is where the scan leaves
+// it, whatever it read before.
+struct Unjoinable {
+  std::vector<const Bytes*> before;  // the pieces before the editing point, in text order
+  std::size_t cut = 0;               // how many pieces the scan leaves before the editing point
+
+  // Whether b's pieces are such a text; `out` describes them when they are.
+  static bool of(const LineGap& b, Unjoinable& out) {
+    // Each pair is tested as a move would test it, the earlier piece first.
+    const Bytes* later = nullptr;
+    const LineBreaks* laterLines = nullptr;
+    auto v = b.leftLines.begin();
+    for (const Bytes& p : b.leftStrings) {
+      const LineBreaks& pv = *v++;
+      if (later && LineGap::isInLimit(p, *later, pv, *laterLines)) return false;
+      out.before.push_back(&p);
+      later = &p;
+      laterLines = &pv;
+    }
+    std::reverse(out.before.begin(), out.before.end());
+    // LineGap::goToIdx from the start to the end passes the pieces that end
+    // before it.
+    std::int32_t at = 0;
+    auto passes = [&](const Bytes& p) {
+      if (checked::add(at, p.size()) >= b.textLength) return false;
+      at += p.size();
+      ++out.cut;
+      return true;
+    };
+    bool passing = true;
+    for (const Bytes* p : out.before) passing = passing && passes(*p);
+    const Bytes* earlier = out.before.empty() ? nullptr : out.before.back();
+    const LineBreaks* earlierLines = b.leftLines.isEmpty() ? nullptr : &b.leftLines.head();
+    v = b.rightLines.begin();
+    for (const Bytes& p : b.rightStrings) {
+      const LineBreaks& pv = *v++;
+      if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
+      passing = passing && passes(p);
+      earlier = &p;
+      earlierLines = &pv;
+    }
+    return true;
+  }
+
+  // b, whose pieces these are, with the editing point moved to the cut.
+  LineGap cutOf(LineGap b) const {
+    for (std::size_t k = before.size(); k > cut; --k) carry(b, false);
+    for (std::size_t k = before.size(); k < cut; ++k) carry(b, true);
+    return b;
+  }
+
+ private:
+  // Moves the head of one side of b to the other unchanged.
+  static void carry(LineGap& b, bool leftward) {
+    List<Bytes>& fromStrings = leftward ? b.rightStrings : b.leftStrings;
+    List<LineBreaks>& fromLines = leftward ? b.rightLines : b.leftLines;
+    List<Bytes>& toStrings = leftward ? b.leftStrings : b.rightStrings;
+    List<LineBreaks>& toLines = leftward ? b.leftLines : b.rightLines;
+    const std::int32_t size = fromStrings.head().size(), lines = fromLines.head().size();
+    b.idx = leftward ? checked::add(b.idx, size) : checked::sub(b.idx, size);
+    b.line = leftward ? checked::add(b.line, lines) : checked::sub(b.line, lines);
+    toStrings = List<Bytes>::cons(fromStrings.head(), std::move(toStrings));
+    toLines = List<LineBreaks>::cons(fromLines.head(), std::move(toLines));
+    fromStrings = fromStrings.tail();
+    fromLines = fromLines.tail();
+  }
+};
+
 class Scan {
  public:
-  // Reads [from, end): `from` lies at or right of the editing point.
-  Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track)
+  // Reads [from, end): `from` lies at or right of the editing point, or,
+  // given the pieces `before` it, at or right of the start.
+  Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track,
+       const std::vector<const Bytes*>* before = nullptr)
       : moved_(buffer),
+        before_(before),
         end_(end),
         rows_(SearchDfa::rows(dfa)),
         accepting_(dfa.table->accepting),
@@ -85,7 +164,7 @@ class Scan {
         rest_(buffer.rightStrings),
         nextPiece_(rest_.begin()),
         from_(from),
-        nextStart_(buffer.idx) {
+        nextStart_(before ? 0 : buffer.idx) {
     window();
     planSkips();
     // Room for the states of one attempt across the scanned text.
@@ -174,7 +253,7 @@ class Scan {
     fetched_ = k + 1;
     const std::size_t until = k + fetchPieces;
     while (pieces_.size() <= until) {
-      if (nextPiece_ == rest_.end() || nextStart_ >= end_) break;
+      if (!morePieces() || nextStart_ >= end_) break;
       piece(pieces_.size());
     }
     for (std::size_t j = std::max(prefetched_, k + 1); j < std::min(pieces_.size(), until + 1); ++j) {
@@ -192,13 +271,20 @@ class Scan {
   // the rest of the text.
   const Piece& piece(std::size_t k) {
     while (pieces_.size() <= k) {
-      const Bytes& p = *nextPiece_;
-      ++nextPiece_;
+      const Bytes& p = nextBytes();
       std::int32_t at = nextStart_;
       nextStart_ = checked::add(at, p.size());
       if (p.size() > 0 && nextStart_ > from_) pieces_.push_back({at, p.size(), p.data()});
     }
     return pieces_[k];
+  }
+
+  bool morePieces() const { return (before_ && nextBefore_ < before_->size()) || nextPiece_ != rest_.end(); }
+  const Bytes& nextBytes() {
+    if (before_ && nextBefore_ < before_->size()) return *(*before_)[nextBefore_++];
+    const Bytes& p = *nextPiece_;
+    ++nextPiece_;
+    return p;
   }
 
   void planSkips() {
@@ -721,6 +807,8 @@ class Scan {
   }
 
   LineGap moved_;
+  const std::vector<const Bytes*>* before_;  // read first; none: the scan starts at the editing point
+  std::size_t nextBefore_ = 0;
   std::int32_t end_;
   const std::vector<SearchDfa::Row>& rows_;
   const std::vector<std::uint8_t>& accepting_;
@@ -863,6 +951,13 @@ struct OldScan {
 
 Built build(const LineGap& buffer, const SearchDfa& dfa) {
   if (SearchDfa::isEmpty(dfa)) return {PersistentVector::empty(), buffer};
+  // Over unjoinable pieces the buffer need not follow the scan.
+  Unjoinable plain;
+  if (Unjoinable::of(buffer, plain)) {
+    Scan scan(buffer, 0, buffer.textLength, dfa, false, &plain.before);
+    MatchList found = scan.run(0);
+    return {std::move(found), plain.cutOf(buffer)};
+  }
   LineGap b = LineGap::goToStart(buffer);
   Scan scan(b, 0, b.textLength, dfa, true);
   MatchList found = scan.run(0);

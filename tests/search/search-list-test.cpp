@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
@@ -393,6 +394,47 @@ TEST(SearchList, VectorSkipsAsTheStepwiseScan) {
         ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, finish, dfa))),
                   show(stepwise(b, dfa, false, finish).list))
             << c.pattern << " to " << finish << " in " << layout(b);
+      }
+    }
+  }
+}
+
+// Pieces no two neighbours of which fit together (over the line-break limit
+// together, or over the size limit alone with empty ones between them) stay
+// as they are whatever the moves: the scan follows the editing point over
+// them without moving the buffer, and must still leave it, from any
+// starting point, where the step-by-step scan does.
+TEST(SearchList, UnjoinablePiecesLeftAsTheStepwiseScanLeavesThem) {
+  const char* patterns[] = {"morning", "foo|bar|baz", "a.*b", "(fo|ba)[a-z]*o[a-z]", "ing\n", "o[^q]*q", "\n\n"};
+  const char* words[] = {"morning", "foo", "bar", "baz", "a", "b", "going", "q", "\n", "\n\n"};
+  std::mt19937 rng(41);
+  for (int round = 0; round < 4; ++round) {
+    std::string text;
+    while (text.size() < 2600) {
+      text += words[rng() % std::size(words)];
+      text += " \n"[rng() % 2];
+    }
+    // Each piece through its 17th line break; then pieces of 1100 bytes.
+    std::vector<std::string> breaks{""}, big{"", text.substr(0, 1100), "", text.substr(1100, 1100), ""};
+    for (char c : text) {
+      breaks.back() += c;
+      if (c == '\n' && std::count(breaks.back().begin(), breaks.back().end(), '\n') == 17) breaks.emplace_back();
+    }
+    big.push_back(text.substr(2200));
+    big.emplace_back();
+    for (const auto& pieces : {breaks, big}) {
+      for (std::size_t left : {std::size_t{0}, std::size_t{1}, pieces.size() / 2, pieces.size() - 1, pieces.size()}) {
+        const LineGap b = test::piecesBuffer(pieces, left);
+        for (const char* pattern : patterns) {
+          SearchDfa dfa = CaseSensitiveDfa::fromString(pattern);
+          Stepwise want = stepwise(b, dfa, true);
+          SearchList::Built got = SearchList::build(b, dfa);
+          ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << pattern << " in " << layout(b);
+          ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << pattern << " in " << layout(b);
+          ASSERT_EQ(got.buffer.idx, want.buffer.idx) << pattern << " in " << layout(b);
+          ASSERT_EQ(got.buffer.line, want.buffer.line) << pattern << " in " << layout(b);
+          ASSERT_EQ(test::invariantError(got.buffer), "") << pattern << " in " << layout(b);
+        }
       }
     }
   }

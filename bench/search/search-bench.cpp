@@ -95,12 +95,13 @@ struct Corpus {
     }
     text.resize(target);
     text.back() = '\n';
-    // Loaded line by line, as the editor loads a file.
+    // Loaded as the editor loads a file: blocks of whole lines, about 64 KiB
+    // each, handed to appendLines, which lays the pieces out in text order.
     std::size_t at = 0;
     while (at < text.size()) {
-      std::size_t end = text.find('\n', at);
-      end = end == std::string::npos ? text.size() : end + 1;
-      buffer = LineGap::append(buffer, bytesOf(std::string_view(text).substr(at, end - at)));
+      std::size_t end = std::min(text.size(), at + (std::size_t{64} << 10));
+      if (end < text.size()) end = text.rfind('\n', end - 1) + 1;
+      buffer = LineGap::appendLines(std::move(buffer), std::string_view(text).substr(at, end - at));
       at = end;
     }
     char name[] = "/tmp/quirn-search-bench-XXXXXX";

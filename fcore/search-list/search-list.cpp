@@ -83,9 +83,17 @@ constexpr std::int32_t maxPrefix = 16;
 // last move is the one to the end of the text, and no move before it leaves
 // the editing point past where that one stops: that is where the scan leaves
 // it, whatever it read before.
+// A piece's bytes, read once from its list cell.
+struct Span {
+  const std::uint8_t* data;
+  std::int32_t size;
+};
+
 struct Unjoinable {
-  std::vector<const Bytes*> before;  // the pieces before the editing point, in text order
-  std::size_t cut = 0;               // how many pieces the scan leaves before the editing point
+  // The pieces before the editing point, in text order: gathered while the
+  // cells are read for the test, so the scan does not read them again.
+  std::vector<Span> before;
+  std::size_t cut = 0;  // how many pieces the scan leaves before the editing point
 
   // Whether b's pieces are such a text; `out` describes them when they are.
   static bool of(const LineGap& b, Unjoinable& out) {
@@ -96,7 +104,7 @@ struct Unjoinable {
     for (const Bytes& p : b.leftStrings) {
       const LineBreaks& pv = *v++;
       if (later && LineGap::isInLimit(p, *later, pv, *laterLines)) return false;
-      out.before.push_back(&p);
+      out.before.push_back({p.data(), p.size()});
       later = &p;
       laterLines = &pv;
     }
@@ -104,21 +112,21 @@ struct Unjoinable {
     // LineGap::goToIdx from the start to the end passes the pieces that end
     // before it.
     std::int32_t at = 0;
-    auto passes = [&](const Bytes& p) {
-      if (checked::add(at, p.size()) >= b.textLength) return false;
-      at += p.size();
+    auto passes = [&](std::int32_t size) {
+      if (checked::add(at, size) >= b.textLength) return false;
+      at += size;
       ++out.cut;
       return true;
     };
     bool passing = true;
-    for (const Bytes* p : out.before) passing = passing && passes(*p);
-    const Bytes* earlier = out.before.empty() ? nullptr : out.before.back();
+    for (const Span& p : out.before) passing = passing && passes(p.size);
+    const Bytes* earlier = b.leftStrings.isEmpty() ? nullptr : &b.leftStrings.head();
     const LineBreaks* earlierLines = b.leftLines.isEmpty() ? nullptr : &b.leftLines.head();
     v = b.rightLines.begin();
     for (const Bytes& p : b.rightStrings) {
       const LineBreaks& pv = *v++;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
-      passing = passing && passes(p);
+      passing = passing && passes(p.size());
       earlier = &p;
       earlierLines = &pv;
     }
@@ -154,7 +162,7 @@ class Scan {
   // Reads [from, end): `from` lies at or right of the editing point, or,
   // given the pieces `before` it, at or right of the start.
   Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track,
-       const std::vector<const Bytes*>* before = nullptr)
+       const std::vector<Span>* before = nullptr)
       : moved_(buffer),
         before_(before),
         end_(end),
@@ -271,20 +279,20 @@ class Scan {
   // the rest of the text.
   const Piece& piece(std::size_t k) {
     while (pieces_.size() <= k) {
-      const Bytes& p = nextBytes();
+      const Span p = nextSpan();
       std::int32_t at = nextStart_;
-      nextStart_ = checked::add(at, p.size());
-      if (p.size() > 0 && nextStart_ > from_) pieces_.push_back({at, p.size(), p.data()});
+      nextStart_ = checked::add(at, p.size);
+      if (p.size > 0 && nextStart_ > from_) pieces_.push_back({at, p.size, p.data});
     }
     return pieces_[k];
   }
 
   bool morePieces() const { return (before_ && nextBefore_ < before_->size()) || nextPiece_ != rest_.end(); }
-  const Bytes& nextBytes() {
-    if (before_ && nextBefore_ < before_->size()) return *(*before_)[nextBefore_++];
+  Span nextSpan() {
+    if (before_ && nextBefore_ < before_->size()) return (*before_)[nextBefore_++];
     const Bytes& p = *nextPiece_;
     ++nextPiece_;
-    return p;
+    return {p.data(), p.size()};
   }
 
   void planSkips() {
@@ -807,7 +815,7 @@ class Scan {
   }
 
   LineGap moved_;
-  const std::vector<const Bytes*>* before_;  // read first; none: the scan starts at the editing point
+  const std::vector<Span>* before_;  // read first; none: the scan starts at the editing point
   std::size_t nextBefore_ = 0;
   std::int32_t end_;
   const std::vector<SearchDfa::Row>& rows_;

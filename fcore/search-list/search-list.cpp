@@ -399,20 +399,22 @@ class Scan {
       }
     };
     std::vector<Walk> at{{0, {}}}, next;
-    // Which walk last reached each state, on a byte not recorded.
-    std::vector<std::size_t> reachedBy(rows_.size(), static_cast<std::size_t>(-1));
+    // Which walk (numbered across the steps) last reached each state on a
+    // byte not recorded: the others that do go the same way.
+    std::vector<std::int32_t> reachedBy(rows_.size(), -1);
+    std::int32_t walk = 0;
     for (std::int32_t j = 0; j <= probe_.reach; ++j) {
       std::int32_t slot = -1;
       for (std::int32_t k = 0; k < probe_.count; ++k) slot = probe_.offsets[k] == j ? k : slot;
       next.clear();
-      for (std::size_t w = 0; w < at.size(); ++w) {
+      for (std::size_t w = 0; w < at.size(); ++w, ++walk) {
         const SearchDfa::Row& row = rows_[static_cast<std::size_t>(at[w].state)];
         for (int c = 0; c < 256; ++c) {
           const std::int32_t t = row[static_cast<std::size_t>(c)];
           if (t < 0) continue;
           if (slot < 0) {
-            if (reachedBy[static_cast<std::size_t>(t)] == w) continue;
-            reachedBy[static_cast<std::size_t>(t)] = w;
+            if (reachedBy[static_cast<std::size_t>(t)] == walk) continue;
+            reachedBy[static_cast<std::size_t>(t)] = walk;
           }
           Walk n = at[w];
           n.state = t;
@@ -423,7 +425,6 @@ class Scan {
         }
       }
       at.swap(next);
-      std::fill(reachedBy.begin(), reachedBy.end(), static_cast<std::size_t>(-1));
     }
     std::vector<Walk> tuples;
     for (Walk w : at) {
@@ -553,7 +554,8 @@ class Scan {
       std::int32_t off = s - p.start, to = limit - p.start;
       if (probe_.count > 0 && off + probe_.reach < to) {
         // An attempt at off gets past its first probe_.reach + 1 bytes only
-        // if the probe's sets hold its bytes at their offsets.
+        // if the probe's sets hold its bytes at their offsets, and only if
+        // they are one of the tuples, where those are known.
         std::int32_t cand = tuples_.count > 0 ? ByteScan::findTuple(d, off, to, tuples_, path_)
                                               : ByteScan::findFit(d, off, to, probe_, path_);
         if (cand + probe_.reach >= to) {

@@ -11,8 +11,8 @@
 //   compares: an attempt whose byte at one of them is not in its set dies
 //   before it. Where the bytes that surviving attempts read at those offsets
 //   make a few tuples, fewer than the sets' combinations, the tuples are
-//   searched for instead (by nibble look-ups), so that no combination that
-//   no attempt survives is a hit.
+//   searched for instead (by nibble look-ups, with AVX2), so that no
+//   combination that no attempt survives is a hit.
 // - Every attempt dies on a byte without any transition; one that meets no
 //   byte leading into an accepting state before such a byte fails, and where
 //   no such byte is left no attempt can match. The next place a match can
@@ -389,7 +389,10 @@ class Scan {
   // stand in other combinations (all attempts there die) are not hits.
   // Found by walking the automaton's paths to the probe's reach, one walk per
   // state and bytes at the offsets so far; too many walks keep the sets.
+  // Only with AVX2: without a byte shuffle the tuples are compared one by
+  // one, which costs about what the false hits of the sets save.
   void planTuples() {
+    if (path_ != VectorPath::Path::Avx2) return;
     constexpr std::size_t maxWalks = 64;
     struct Walk {
       std::int32_t state;

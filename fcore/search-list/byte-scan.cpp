@@ -51,6 +51,25 @@ std::int32_t findFitScalar(const std::uint8_t* d, std::int32_t from, std::int32_
   return last;
 }
 
+bool holdsTuple(const std::uint8_t* d, std::int32_t i, const TupleProbe& probe) {
+  std::uint8_t bits = 0xff;
+  for (std::int32_t k = 0; k < probe.count && bits; ++k) {
+    const std::uint8_t c = d[i + probe.offsets[k]];
+    bits &= probe.low[k][c & 15] & probe.high[k][c >> 4];
+  }
+  return bits != 0;
+}
+
+std::int32_t findTupleScalar(const std::uint8_t* d, std::int32_t from, std::int32_t last, const TupleProbe& probe) {
+  for (std::int32_t i = from; i < last; ++i) {
+    if (holdsTuple(d, i, probe)) return i;
+  }
+  return last;
+}
+
+// Offset k of the tuple probe, or its first when it has fewer, like setOf.
+std::int32_t tupleSlotOf(const TupleProbe& probe, std::int32_t k) { return probe.count > k ? k : 0; }
+
 // The vector searches compare every set with its first N bytes (sets of
 // fewer repeat their first), test two vectors per step, and end with one
 // vector that overlaps the last step's: only windows shorter than a vector
@@ -116,6 +135,38 @@ template <int N>
 std::int32_t findFitSse2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
   if (last - from < 16) return findFitScalar(d, from, last, probe);
   const Sse2Probe<N> p(probe);
+  return firstHit16(from, last, [&](std::int32_t i) { return p.fits(d + i); });
+}
+
+// Without a byte shuffle (SSSE3) the tuples are compared one by one: each
+// at every offset, the places that hold any of them.
+struct Sse2Tuples {
+  __m128i b[TupleProbe::maxTuples][TupleProbe::maxOffsets];
+  std::int32_t o[TupleProbe::maxOffsets];
+  std::int32_t n;
+  explicit Sse2Tuples(const TupleProbe& p) : n(p.tuples) {
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
+      o[k] = p.offsets[tupleSlotOf(p, k)];
+      for (std::int32_t t = 0; t < n; ++t) b[t][k] = _mm_set1_epi8(static_cast<char>(p.bytes[t][tupleSlotOf(p, k)]));
+    }
+  }
+  unsigned fits(const std::uint8_t* p) const {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[0]));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[1]));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[2]));
+    __m128i any = _mm_setzero_si128();
+    for (std::int32_t t = 0; t < n; ++t) {
+      const __m128i all = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, b[t][0]), _mm_cmpeq_epi8(v1, b[t][1])),
+                                        _mm_cmpeq_epi8(v2, b[t][2]));
+      any = _mm_or_si128(any, all);
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+  }
+};
+
+std::int32_t findTupleSse2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const TupleProbe& probe) {
+  if (last - from < 16) return findTupleScalar(d, from, last, probe);
+  const Sse2Tuples p(probe);
   return firstHit16(from, last, [&](std::int32_t i) { return p.fits(d + i); });
 }
 #endif
@@ -185,6 +236,39 @@ QUIRN_AVX2 std::int32_t findFitAvx2(const std::uint8_t* d, std::int32_t from, st
   const Avx2Probe<N> p(probe);
   return firstHit32(from, last, [&](std::int32_t i) QUIRN_AVX2 { return p.fits(d + i); });
 }
+
+// The tuples by their nibbles: per offset, the bucket bits of each byte's
+// low and high nibble by a shuffle of the tables (both lanes hold them), then
+// their AND over the offsets.
+struct Avx2Tuples {
+  __m256i low[TupleProbe::maxOffsets], high[TupleProbe::maxOffsets];
+  std::int32_t o[TupleProbe::maxOffsets];
+  QUIRN_AVX2 explicit Avx2Tuples(const TupleProbe& p) {
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
+      const std::int32_t slot = tupleSlotOf(p, k);
+      o[k] = p.offsets[slot];
+      low[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.low[slot])));
+      high[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.high[slot])));
+    }
+  }
+  QUIRN_AVX2 __m256i bits(const std::uint8_t* p, std::int32_t k) const {
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + o[k]));
+    const __m256i lo = _mm256_and_si256(v, nibble), hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    return _mm256_and_si256(_mm256_shuffle_epi8(low[k], lo), _mm256_shuffle_epi8(high[k], hi));
+  }
+  QUIRN_AVX2 unsigned fits(const std::uint8_t* p) const {
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(bits(p, 0), bits(p, 1)), bits(p, 2));
+    return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, _mm256_setzero_si256())));
+  }
+};
+
+QUIRN_AVX2 std::int32_t findTupleAvx2(const std::uint8_t* d, std::int32_t from, std::int32_t last,
+                                      const TupleProbe& probe) {
+  if (last - from < 32) return findTupleSse2(d, from, last, probe);
+  const Avx2Tuples p(probe);
+  return firstHit32(from, last, [&](std::int32_t i) QUIRN_AVX2 { return p.fits(d + i); });
+}
 #endif
 
 // The most bytes in one set: the vector searches are made for 1 to 4.
@@ -244,6 +328,41 @@ std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
   return byCount(widestSet(probe), [&](auto n) { return findFitSse2<decltype(n)::value>(d, from, last, probe); });
 #else
   return findFitScalar(d, from, last, probe);
+#endif
+}
+
+TupleProbe TupleProbe::at(const std::int32_t* offsets, std::int32_t count) {
+  TupleProbe p;
+  for (std::int32_t k = 0; k < count && k < maxOffsets; ++k) {
+    p.offsets[k] = offsets[k];
+    p.reach = offsets[k] > p.reach ? offsets[k] : p.reach;
+    p.count = k + 1;
+  }
+  return p;
+}
+
+void TupleProbe::add(const std::uint8_t* b) {
+  if (tuples >= maxTuples) return;
+  const auto bit = static_cast<std::uint8_t>(1u << tuples);
+  for (std::int32_t k = 0; k < count; ++k) {
+    bytes[tuples][k] = b[k];
+    low[k][b[k] & 15] |= bit;
+    high[k][b[k] >> 4] |= bit;
+  }
+  ++tuples;
+}
+
+std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& probe, Path path) {
+  const std::int32_t last = to - probe.reach > from ? to - probe.reach : from;
+  if (probe.count == 0) return from < last ? from : last;
+  if (path == Path::Bytewise) return findTupleScalar(d, from, last, probe);
+#if defined(QUIRN_AVX2_PATH)
+  if (path == Path::Avx2) return findTupleAvx2(d, from, last, probe);
+#endif
+#if defined(__SSE2__)
+  return findTupleSse2(d, from, last, probe);
+#else
+  return findTupleScalar(d, from, last, probe);
 #endif
 }
 

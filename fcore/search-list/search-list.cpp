@@ -9,7 +9,10 @@
 //   and no state within them accepts, up to three of the rarest small sets
 //   among them are searched for together, each at its offset, with vector
 //   compares: an attempt whose byte at one of them is not in its set dies
-//   before it.
+//   before it. Where the bytes that surviving attempts read at those offsets
+//   make a few tuples, fewer than the sets' combinations, the tuples are
+//   searched for instead (by nibble look-ups, with AVX2), so that no
+//   combination that no attempt survives is a hit.
 // - Every attempt dies on a byte without any transition; one that meets no
 //   byte leading into an accepting state before such a byte fails, and where
 //   no such byte is left no attempt can match. The next place a match can
@@ -344,6 +347,7 @@ class Scan {
     std::vector<std::int32_t> chosen = rarest(prefix_);
     if (chosen.size() > 1 || (chosen.size() == 1 && chosen[0] > 0)) {
       for (std::int32_t j : chosen) addToProbe(probe_, prefix_[static_cast<std::size_t>(j)], j);
+      planTuples();
     }
 
     // States that go to themselves on all but a few bytes: a long attempt
@@ -385,6 +389,64 @@ class Scan {
       canEndBytes_.count = -1;
     }
     planEnds();
+  }
+
+  // The bytes that surviving attempts read at the probe's offsets, taken
+  // together: when they are few tuples, fewer than the sets' combinations,
+  // the probe looks for the tuples, and the places where the sets' bytes
+  // stand in other combinations (all attempts there die) are not hits.
+  // Found by walking the automaton's paths to the probe's reach, one walk per
+  // state and bytes at the offsets so far; too many walks keep the sets.
+  // Only with AVX2: without a byte shuffle the tuples are compared one by
+  // one, which costs about what the false hits of the sets save.
+  void planTuples() {
+    if (path_ != VectorPath::Path::Avx2) return;
+    constexpr std::size_t maxWalks = 64;
+    struct Walk {
+      std::int32_t state;
+      std::uint8_t bytes[ByteScan::TupleProbe::maxOffsets];
+      bool operator==(const Walk& o) const {
+        return state == o.state && std::equal(std::begin(bytes), std::end(bytes), std::begin(o.bytes));
+      }
+    };
+    std::vector<Walk> at{{0, {}}}, next;
+    // Which walk (numbered across the steps) last reached each state on a
+    // byte not recorded: the others that do go the same way.
+    std::vector<std::int32_t> reachedBy(rows_.size(), -1);
+    std::int32_t walk = 0;
+    for (std::int32_t j = 0; j <= probe_.reach; ++j) {
+      std::int32_t slot = -1;
+      for (std::int32_t k = 0; k < probe_.count; ++k) slot = probe_.offsets[k] == j ? k : slot;
+      next.clear();
+      for (std::size_t w = 0; w < at.size(); ++w, ++walk) {
+        const SearchDfa::Row& row = rows_[static_cast<std::size_t>(at[w].state)];
+        for (int c = 0; c < 256; ++c) {
+          const std::int32_t t = row[static_cast<std::size_t>(c)];
+          if (t < 0) continue;
+          if (slot < 0) {
+            if (reachedBy[static_cast<std::size_t>(t)] == walk) continue;
+            reachedBy[static_cast<std::size_t>(t)] = walk;
+          }
+          Walk n = at[w];
+          n.state = t;
+          if (slot >= 0) n.bytes[slot] = static_cast<std::uint8_t>(c);
+          if (std::find(next.begin(), next.end(), n) != next.end()) continue;
+          if (next.size() == maxWalks) return;
+          next.push_back(n);
+        }
+      }
+      at.swap(next);
+    }
+    std::vector<Walk> tuples;
+    for (Walk w : at) {
+      w.state = 0;
+      if (std::find(tuples.begin(), tuples.end(), w) == tuples.end()) tuples.push_back(w);
+    }
+    std::size_t combinations = 1;
+    for (std::int32_t k = 0; k < probe_.count; ++k) combinations *= static_cast<std::size_t>(probe_.sets[k].count);
+    if (tuples.size() > static_cast<std::size_t>(ByteScan::TupleProbe::maxTuples) || tuples.size() >= combinations) return;
+    tuples_ = ByteScan::TupleProbe::at(probe_.offsets, probe_.count);
+    for (const Walk& w : tuples) tuples_.add(w.bytes);
   }
 
   // The rarest of the sets of at most four bytes, up to three: their indices.
@@ -503,8 +565,10 @@ class Scan {
       std::int32_t off = s - p.start, to = limit - p.start;
       if (probe_.count > 0 && off + probe_.reach < to) {
         // An attempt at off gets past its first probe_.reach + 1 bytes only
-        // if the probe's sets hold its bytes at their offsets.
-        std::int32_t cand = ByteScan::findFit(d, off, to, probe_, path_);
+        // if the probe's sets hold its bytes at their offsets, and only if
+        // they are one of the tuples, where those are known.
+        std::int32_t cand = tuples_.count > 0 ? ByteScan::findTuple(d, off, to, tuples_, path_)
+                                              : ByteScan::findFit(d, off, to, probe_, path_);
         if (cand + probe_.reach >= to) {
           s = p.start + cand;
         } else {
@@ -841,6 +905,9 @@ class Scan {
   // no state reached within them accepts.
   std::vector<std::bitset<256>> prefix_;
   ByteScan::Probe probe_;  // no sets: none
+  // The tuples of bytes at the probe's offsets, searched for in its place;
+  // no offsets: the sets are.
+  ByteScan::TupleProbe tuples_;
   VectorPath::Path path_ = VectorPath::fastest();
   std::vector<Few> loops_;
   // endsAll: no state has a transition on it; canEnd: it leads into an

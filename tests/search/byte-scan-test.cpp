@@ -11,6 +11,7 @@ namespace {
 
 using ByteScan::Few;
 using ByteScan::Probe;
+using ByteScan::TupleProbe;
 
 Few few(std::initializer_list<int> bytes) {
   Few f;
@@ -36,12 +37,28 @@ struct Text {
   }
 };
 
+// The first i in [from, to - reach) where one of the tuples stands, by plain
+// comparisons; to - reach (at least from) when there is none.
+std::int32_t firstTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& p) {
+  for (std::int32_t i = from; i < to - p.reach; ++i) {
+    for (std::int32_t t = 0; t < p.tuples; ++t) {
+      bool all = true;
+      for (std::int32_t k = 0; k < p.count; ++k) all = all && d[i + p.offsets[k]] == p.bytes[t][k];
+      if (all) return i;
+    }
+  }
+  return std::max(from, to - p.reach);
+}
+
 TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
   std::mt19937 rng(5);
+  // 'q' shares its low nibble with 'a' and its high one with 'x': a tuple
+  // search that tested the nibbles apart would take it for either.
+  const char alphabet[] = "abcxq\xff\x80";
   for (int round = 0; round < 300; ++round) {
     // Few distinct bytes, so that the sets fit now and then.
     std::vector<std::uint8_t> v(rng() % 200);
-    for (std::uint8_t& c : v) c = static_cast<std::uint8_t>("abcx\xff\x80"[rng() % 6]);
+    for (std::uint8_t& c : v) c = static_cast<std::uint8_t>(alphabet[rng() % 7]);
     const Text t(v);
     Probe probe;
     probe.count = 1 + static_cast<std::int32_t>(rng() % Probe::maxSets);
@@ -65,8 +82,17 @@ TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
       }
     }
     const std::uint8_t* d = t.bytes.get();
+    // Tuples at the same offsets, of the text's bytes.
+    TupleProbe tuples = TupleProbe::at(probe.offsets, probe.count);
+    for (std::uint32_t n = 1 + rng() % TupleProbe::maxTuples; n > 0; --n) {
+      std::uint8_t bytes[TupleProbe::maxOffsets];
+      for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(alphabet[rng() % 7]);
+      tuples.add(bytes);
+    }
+    const std::int32_t wantTuple = firstTuple(d, from, to, tuples);
     for (VectorPath::Path w : VectorPath::paths()) {
       ASSERT_EQ(ByteScan::findFit(d, from, to, probe, w), want) << "round " << round << " path " << int(w);
+      ASSERT_EQ(ByteScan::findTuple(d, from, to, tuples, w), wantTuple) << "round " << round << " path " << int(w);
       const Few& first = probe.sets[0];
       std::int32_t any = to;
       for (std::int32_t i = from; i < to; ++i) {
@@ -96,15 +122,23 @@ TEST(ByteScan, HitsAtTheEdgesOfTheVectors) {
       probe.offsets[0] = 0;
       probe.reach = probe.offsets[1];
       if (at == size - 1) probe.sets[1] = few({'a', 'b'});
+      // The same place as a tuple, beside one the text never holds.
+      TupleProbe tuples = TupleProbe::at(probe.offsets, probe.count);
+      const std::uint8_t hit[] = {'a', static_cast<std::uint8_t>(at == size - 1 ? 'a' : 'x'), 0};
+      const std::uint8_t decoy[] = {'x', 'b', 0};
+      tuples.add(decoy);
+      tuples.add(hit);
       for (VectorPath::Path w : VectorPath::paths()) {
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'a'}), w), at) << size << " " << at;
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'c', 'd'}), w), size);
         EXPECT_EQ(ByteScan::findFit(t.bytes.get(), 0, size, probe, w), at) << size << " " << at;
+        EXPECT_EQ(ByteScan::findTuple(t.bytes.get(), 0, size, tuples, w), at) << size << " " << at;
         // Cut off by the end of the text, its last set unread: no fit, and
         // no read past the end (the sanitizer build).
         const std::int32_t cut = at + probe.reach;
         const Text shorter(std::vector<std::uint8_t>(v.begin(), v.begin() + cut));
         EXPECT_EQ(ByteScan::findFit(shorter.bytes.get(), 0, cut, probe, w), at) << size << " " << at;
+        EXPECT_EQ(ByteScan::findTuple(shorter.bytes.get(), 0, cut, tuples, w), at) << size << " " << at;
       }
     }
   }

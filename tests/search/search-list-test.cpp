@@ -370,9 +370,12 @@ TEST(SearchList, VectorSkipsAsTheStepwiseScan) {
       {"morning", false}, {"foo|bar|baz", false}, {"[a-z]+ing", false}, {"a.*b", false},
       {"the quick fox", true}, {"ing\n", false}, {"o[a-z]n", false}, {"(ba|fo)o?r", false},
       {"[a-z]+i[a-z]g", false}, {"(fo|ba)[a-z]*o[a-z]", false},
+      // Few tuples of the first bytes, fewer than their sets' combinations
+      // (eight in both cases for "fo|ba"); too many for "foo|baz" in both.
+      {"fo|ba", true}, {"foo|baz", true},
   };
-  const char* words[] = {"morning", "mornin", "orning", "foo", "fo", "bar", "baz", "ba", "the", "quick",
-                         "fox", "THE QUICK FOX", "thing", "in", "ing", "going", "a", "b", "\n"};
+  const char* words[] = {"morning", "mornin", "orning", "foo", "fo", "bar", "baz", "ba", "the", "quick", "fox",
+                         "THE QUICK FOX", "thing", "in", "ing", "going", "a", "b", "\n", "FoO", "bA", "bo"};
   std::mt19937 rng(23);
   for (int round = 0; round < 6; ++round) {
     std::string text;

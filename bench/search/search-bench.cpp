@@ -5,7 +5,6 @@
 // process start included; vs_grep and vs_rg the scan's throughput over theirs).
 // Every scan also reports what its match list costs per match (see storeCost).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>

@@ -67,9 +67,6 @@ std::int32_t findTupleScalar(const std::uint8_t* d, std::int32_t from, std::int3
   return last;
 }
 
-// Offset k of the tuple probe, or its first when it has fewer, like setOf.
-std::int32_t tupleSlotOf(const TupleProbe& probe, std::int32_t k) { return probe.count > k ? k : 0; }
-
 // The vector searches compare every set with its first N bytes (sets of
 // fewer repeat their first), test two vectors per step, and end with one
 // vector that overlaps the last step's: only windows shorter than a vector
@@ -135,38 +132,6 @@ template <int N>
 std::int32_t findFitSse2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
   if (last - from < 16) return findFitScalar(d, from, last, probe);
   const Sse2Probe<N> p(probe);
-  return firstHit16(from, last, [&](std::int32_t i) { return p.fits(d + i); });
-}
-
-// Without a byte shuffle (SSSE3) the tuples are compared one by one: each
-// at every offset, the places that hold any of them.
-struct Sse2Tuples {
-  __m128i b[TupleProbe::maxTuples][TupleProbe::maxOffsets];
-  std::int32_t o[TupleProbe::maxOffsets];
-  std::int32_t n;
-  explicit Sse2Tuples(const TupleProbe& p) : n(p.tuples) {
-    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
-      o[k] = p.offsets[tupleSlotOf(p, k)];
-      for (std::int32_t t = 0; t < n; ++t) b[t][k] = _mm_set1_epi8(static_cast<char>(p.bytes[t][tupleSlotOf(p, k)]));
-    }
-  }
-  unsigned fits(const std::uint8_t* p) const {
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[0]));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[1]));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o[2]));
-    __m128i any = _mm_setzero_si128();
-    for (std::int32_t t = 0; t < n; ++t) {
-      const __m128i all = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, b[t][0]), _mm_cmpeq_epi8(v1, b[t][1])),
-                                        _mm_cmpeq_epi8(v2, b[t][2]));
-      any = _mm_or_si128(any, all);
-    }
-    return static_cast<unsigned>(_mm_movemask_epi8(any));
-  }
-};
-
-std::int32_t findTupleSse2(const std::uint8_t* d, std::int32_t from, std::int32_t last, const TupleProbe& probe) {
-  if (last - from < 16) return findTupleScalar(d, from, last, probe);
-  const Sse2Tuples p(probe);
   return firstHit16(from, last, [&](std::int32_t i) { return p.fits(d + i); });
 }
 #endif
@@ -245,7 +210,7 @@ struct Avx2Tuples {
   std::int32_t o[TupleProbe::maxOffsets];
   QUIRN_AVX2 explicit Avx2Tuples(const TupleProbe& p) {
     for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
-      const std::int32_t slot = tupleSlotOf(p, k);
+      const std::int32_t slot = p.count > k ? k : 0;  // fewer offsets repeat the first, like setOf
       o[k] = p.offsets[slot];
       low[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.low[slot])));
       high[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.high[slot])));
@@ -265,11 +230,15 @@ struct Avx2Tuples {
 
 QUIRN_AVX2 std::int32_t findTupleAvx2(const std::uint8_t* d, std::int32_t from, std::int32_t last,
                                       const TupleProbe& probe) {
-  if (last - from < 32) return findTupleSse2(d, from, last, probe);
+  if (last - from < 32) return findTupleScalar(d, from, last, probe);
   const Avx2Tuples p(probe);
   return firstHit32(from, last, [&](std::int32_t i) QUIRN_AVX2 { return p.fits(d + i); });
 }
 #endif
+
+// The end of the starts a probe of this reach can test in [from, to): its
+// last offset must stay inside.
+std::int32_t lastStart(std::int32_t from, std::int32_t to, std::int32_t reach) { return to - reach > from ? to - reach : from; }
 
 // The most bytes in one set: the vector searches are made for 1 to 4.
 std::int32_t widestSet(const Probe& probe) {
@@ -316,7 +285,7 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
 }
 
 std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path) {
-  const std::int32_t last = to - probe.reach > from ? to - probe.reach : from;
+  const std::int32_t last = lastStart(from, to, probe.reach);
   if (probe.count == 0) return from < last ? from : last;
   if (path == Path::Bytewise) return findFitScalar(d, from, last, probe);
 #if defined(QUIRN_AVX2_PATH)
@@ -353,17 +322,12 @@ void TupleProbe::add(const std::uint8_t* b) {
 }
 
 std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& probe, Path path) {
-  const std::int32_t last = to - probe.reach > from ? to - probe.reach : from;
+  const std::int32_t last = lastStart(from, to, probe.reach);
   if (probe.count == 0) return from < last ? from : last;
-  if (path == Path::Bytewise) return findTupleScalar(d, from, last, probe);
 #if defined(QUIRN_AVX2_PATH)
   if (path == Path::Avx2) return findTupleAvx2(d, from, last, probe);
 #endif
-#if defined(__SSE2__)
-  return findTupleSse2(d, from, last, probe);
-#else
   return findTupleScalar(d, from, last, probe);
-#endif
 }
 
 }  // namespace quirn::ByteScan

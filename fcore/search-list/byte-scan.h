@@ -1,9 +1,9 @@
 // Vector searches for the scan's skips: bytes of a few values, places where
 // several small byte sets stand at fixed distances at once, and places where
-// one of a few tuples of bytes stands at such distances. Each search
-// comes in every vector path (lib/base/vector-path.h), each giving the same
-// answers: the scan takes the fastest the machine runs, the tests compare
-// them all.
+// one of a few tuples of bytes stands at such distances. Each search takes
+// a vector path (lib/base/vector-path.h) and gives the same answers on every
+// one: the scan takes the fastest the machine runs, the tests compare them
+// all.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +61,9 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
 // (at least from) when there is none.
 std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path);
 
-// findFit for the place where one of the tuples stands, the same way.
+// findFit for the place where one of the tuples stands, the same way. Its
+// vector form needs a byte shuffle: only the AVX2 path has one, the others
+// take the byte loop.
 std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& probe, Path path);
 
 }  // namespace quirn::ByteScan

@@ -80,18 +80,18 @@ constexpr std::int32_t maxEndSets = 8;
 // The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
-// A text none of whose neighbouring pieces can be joined: every move of the
-// editing point carries pieces across unchanged, so the buffer after any
-// moves is the same pieces cut at another place. The step-by-step scan's
-// last move is the one to the end of the text, and no move before it leaves
-// the editing point past where that one stops: that is where the scan leaves
-// it, whatever it read before.
 // A piece's bytes, read once from its list cell.
 struct Span {
   const std::uint8_t* data;
   std::int32_t size;
 };
 
+// A text none of whose neighbouring pieces can be joined: every move of the
+// editing point carries pieces across unchanged, so the buffer after any
+// moves is the same pieces cut at another place. The step-by-step scan's
+// last move is the one to the end of the text, and no move before it leaves
+// the editing point past where that one stops: that is where the scan leaves
+// it, whatever it read before.
 struct Unjoinable {
   // The pieces before the editing point, in text order: gathered while the
   // cells are read for the test, so the scan does not read them again.
@@ -397,8 +397,8 @@ class Scan {
   // stand in other combinations (all attempts there die) are not hits.
   // Found by walking the automaton's paths to the probe's reach, one walk per
   // state and bytes at the offsets so far; too many walks keep the sets.
-  // Only with AVX2: without a byte shuffle the tuples are compared one by
-  // one, which costs about what the false hits of the sets save.
+  // Only with AVX2: without a byte shuffle, comparing the tuples one by one
+  // costs about what the sets' false hits save.
   void planTuples() {
     if (path_ != VectorPath::Path::Avx2) return;
     constexpr std::size_t maxWalks = 64;
@@ -489,8 +489,9 @@ class Scan {
     const std::size_t n = rows_.size();
     if (n > maxEndStates) return;
     // The shortest match, by the steps from the start to an accepting state.
-    std::vector<std::int32_t> depth(n, -1), at{0}, next;
-    depth[0] = 0;
+    std::vector<std::int32_t> at{0}, next;
+    std::vector<std::uint8_t> seen(n, 0);
+    seen[0] = 1;
     std::int32_t shortest = -1;
     for (std::int32_t steps = 1; shortest < 0 && !at.empty() && steps <= maxPrefix; ++steps) {
       next.clear();
@@ -499,8 +500,8 @@ class Scan {
           std::int32_t t = rows_[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
           if (t < 0) continue;
           if (accepting_[static_cast<std::size_t>(t)]) shortest = steps;
-          if (depth[static_cast<std::size_t>(t)] < 0) {
-            depth[static_cast<std::size_t>(t)] = steps;
+          if (!seen[static_cast<std::size_t>(t)]) {
+            seen[static_cast<std::size_t>(t)] = 1;
             next.push_back(t);
           }
         }

@@ -30,6 +30,30 @@ std::string show(const Ranges& rs) {
   return out;
 }
 
+// How build's matches and returned buffer differ from the step-by-step
+// scan's over b; empty when they agree.
+std::string differsFromStepwise(const LineGap& b, const SearchDfa& dfa) {
+  Stepwise want = stepwise(b, dfa, true);
+  SearchList::Built got = SearchList::build(b, dfa);
+  const std::string gotList = show(PersistentVector::toVector(got.list)), wantList = show(want.list);
+  if (gotList != wantList) return "matches " + gotList + " instead of " + wantList;
+  if (std::string e = test::bufferDifference(got.buffer, want.buffer); !e.empty()) return "buffer: " + e;
+  return test::invariantError(got.buffer);
+}
+
+// Random words, each followed by one of the separators, to at least `size`
+// bytes.
+template <std::size_t N>
+std::string wordText(std::mt19937& rng, const char* (&words)[N], const char* separators, std::size_t size) {
+  std::string text;
+  const std::size_t kinds = std::char_traits<char>::length(separators);
+  while (text.size() < size) {
+    text += words[rng() % N];
+    text += separators[rng() % kinds];
+  }
+  return text;
+}
+
 TEST(SearchList, MatchesOfTheWholeText) {
   struct Case {
     std::string pattern, text, matches;
@@ -225,10 +249,7 @@ TEST(SearchList, LongAttemptsThroughLoopingStates) {
     LineGap b;
     for (std::size_t at = 0; at < c.text.size(); at += 1000) b = LineGap::append(b, B(c.text.substr(at, 1000)));
     SearchDfa dfa = CaseSensitiveDfa::fromString(c.pattern);
-    Stepwise want = stepwise(b, dfa, true);
-    SearchList::Built got = SearchList::build(b, dfa);
-    EXPECT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern;
-    EXPECT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern;
+    EXPECT_EQ(differsFromStepwise(b, dfa), "") << c.pattern;
   }
 }
 
@@ -312,10 +333,7 @@ TEST(SearchList, RunsAsTheStepwiseScanInEveryLayout) {
       std::vector<LineGap> all = layouts(text, point, ++seed);
       all.push_back(LineGap::goToIdx(loaded(text, 100), point));
       for (const LineGap& b : all) {
-        Stepwise want = stepwise(b, dfa, true);
-        SearchList::Built got = SearchList::build(b, dfa);
-        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern << " in " << layout(b);
-        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern << " in " << layout(b);
+        ASSERT_EQ(differsFromStepwise(b, dfa), "") << c.pattern << " in " << layout(b);
         std::int32_t finish = static_cast<std::int32_t>(text.size()) - 2;
         ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, finish, dfa))),
                   show(stepwise(b, dfa, false, finish).list))
@@ -342,12 +360,7 @@ TEST(SearchList, SameAsTheStepwiseScanInEveryLayout) {
       std::int32_t point = static_cast<std::int32_t>(rng() % (n + 1));
       std::int32_t finish = static_cast<std::int32_t>(rng() % (n + 2)) - 1;
       for (const LineGap& b : layouts(text, point, static_cast<std::uint32_t>(round))) {
-        Stepwise want = stepwise(b, dfa, true);
-        SearchList::Built got = SearchList::build(b, dfa);
-        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << p << " in " << layout(b);
-        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << p << " in " << layout(b);
-        ASSERT_EQ(got.buffer.line, want.buffer.line);
-        ASSERT_EQ(test::invariantError(got.buffer), "");
+        ASSERT_EQ(differsFromStepwise(b, dfa), "") << p << " in " << layout(b);
 
         Stepwise wantRange = stepwise(b, dfa, false, finish);
         MatchList gotRange = SearchList::buildRange(b, finish, dfa);
@@ -378,21 +391,14 @@ TEST(SearchList, VectorSkipsAsTheStepwiseScan) {
                          "THE QUICK FOX", "thing", "in", "ing", "going", "a", "b", "\n", "FoO", "bA", "bo"};
   std::mt19937 rng(23);
   for (int round = 0; round < 6; ++round) {
-    std::string text;
-    while (text.size() < 600) {
-      text += words[rng() % std::size(words)];
-      text += "  \n"[rng() % 3];
-    }
+    const std::string text = wordText(rng, words, "  \n", 600);
     for (const Case& c : cases) {
       SearchDfa dfa = c.fold ? CaseInsensitiveDfa::fromString(c.pattern) : CaseSensitiveDfa::fromString(c.pattern);
       std::int32_t point = static_cast<std::int32_t>(rng() % text.size());
       std::vector<LineGap> all = layouts(text, point, static_cast<std::uint32_t>(round));
       for (std::size_t piece : {7, 33, 100}) all.push_back(LineGap::goToIdx(loaded(text, piece), point));
       for (const LineGap& b : all) {
-        Stepwise want = stepwise(b, dfa, true);
-        SearchList::Built got = SearchList::build(b, dfa);
-        ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << c.pattern << " in " << layout(b);
-        ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << c.pattern << " in " << layout(b);
+        ASSERT_EQ(differsFromStepwise(b, dfa), "") << c.pattern << " in " << layout(b);
         std::int32_t finish = static_cast<std::int32_t>(rng() % text.size());
         ASSERT_EQ(show(PersistentVector::toVector(SearchList::buildRange(b, finish, dfa))),
                   show(stepwise(b, dfa, false, finish).list))
@@ -412,11 +418,7 @@ TEST(SearchList, UnjoinablePiecesLeftAsTheStepwiseScanLeavesThem) {
   const char* words[] = {"morning", "foo", "bar", "baz", "a", "b", "going", "q", "\n", "\n\n"};
   std::mt19937 rng(41);
   for (int round = 0; round < 4; ++round) {
-    std::string text;
-    while (text.size() < 2600) {
-      text += words[rng() % std::size(words)];
-      text += " \n"[rng() % 2];
-    }
+    const std::string text = wordText(rng, words, " \n", 2600);
     // Each piece through its 17th line break; then pieces of 1100 bytes.
     std::vector<std::string> breaks{""}, big{"", text.substr(0, 1100), "", text.substr(1100, 1100), ""};
     for (char c : text) {
@@ -429,14 +431,7 @@ TEST(SearchList, UnjoinablePiecesLeftAsTheStepwiseScanLeavesThem) {
       for (std::size_t left : {std::size_t{0}, std::size_t{1}, pieces.size() / 2, pieces.size() - 1, pieces.size()}) {
         const LineGap b = test::piecesBuffer(pieces, left);
         for (const char* pattern : patterns) {
-          SearchDfa dfa = CaseSensitiveDfa::fromString(pattern);
-          Stepwise want = stepwise(b, dfa, true);
-          SearchList::Built got = SearchList::build(b, dfa);
-          ASSERT_EQ(show(PersistentVector::toVector(got.list)), show(want.list)) << pattern << " in " << layout(b);
-          ASSERT_EQ(layout(got.buffer), layout(want.buffer)) << pattern << " in " << layout(b);
-          ASSERT_EQ(got.buffer.idx, want.buffer.idx) << pattern << " in " << layout(b);
-          ASSERT_EQ(got.buffer.line, want.buffer.line) << pattern << " in " << layout(b);
-          ASSERT_EQ(test::invariantError(got.buffer), "") << pattern << " in " << layout(b);
+          ASSERT_EQ(differsFromStepwise(b, CaseSensitiveDfa::fromString(pattern)), "") << pattern << " in " << layout(b);
         }
       }
     }

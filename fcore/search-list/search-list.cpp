@@ -80,12 +80,6 @@ constexpr std::int32_t maxEndSets = 8;
 // The longest prefix of byte sets looked at for the probe.
 constexpr std::int32_t maxPrefix = 16;
 
-// A piece's bytes, read once from its list cell.
-struct Span {
-  const std::uint8_t* data;
-  std::int32_t size;
-};
-
 // A text none of whose neighbouring pieces can be joined: every move of the
 // editing point carries pieces across unchanged, so the buffer after any
 // moves is the same pieces cut at another place. The step-by-step scan's
@@ -93,10 +87,12 @@ struct Span {
 // the editing point past where that one stops: that is where the scan leaves
 // it, whatever it read before.
 struct Unjoinable {
-  // The pieces before the editing point, in text order: gathered while the
-  // cells are read for the test, so the scan does not read them again.
-  std::vector<Span> before;
-  std::size_t cut = 0;  // how many pieces the scan leaves before the editing point
+  // The scan's records of the pieces before the editing point, in text
+  // order, without the empty ones: made while the cells are read for the
+  // test, so that the scan neither reads them again nor keeps a second list.
+  std::vector<Piece> before;
+  std::size_t left = 0;  // the pieces before the editing point, empty ones too
+  std::size_t cut = 0;   // how many pieces the scan leaves before the editing point
 
   // Whether b's pieces are such a text; `out` describes them when they are.
   static bool of(const LineGap& b, Unjoinable& out) {
@@ -104,32 +100,42 @@ struct Unjoinable {
     const Bytes* later = nullptr;
     const LineBreaks* laterLines = nullptr;
     auto v = b.leftLines.begin();
+    // Neighbours that cannot join hold more than the size limit together
+    // unless their lines fill them first, so loaded text has at most about
+    // this many pieces: room for them at once, since each doubling would
+    // copy the records and touch fresh memory again.
+    out.before.reserve(static_cast<std::size_t>(b.idx / (LineGap::stringLimit / 2)) + 1);
+    // LineGap::goToIdx from the start to the end passes the pieces that end
+    // before the text does. From the editing point back, those that end
+    // where the text does are the empty ones up to the first with text, and
+    // that one; only when the editing point is at the end.
+    std::size_t stopped = 0;
+    bool sawText = b.idx < b.textLength;
     for (const Bytes& p : b.leftStrings) {
       const LineBreaks& pv = *v++;
       if (later && LineGap::isInLimit(p, *later, pv, *laterLines)) return false;
-      out.before.push_back({p.data(), p.size()});
+      if (p.size() > 0) out.before.push_back({0, p.size(), p.data()});  // its start is set below
+      if (!sawText) ++stopped;
+      sawText = sawText || p.size() > 0;
+      ++out.left;
       later = &p;
       laterLines = &pv;
     }
     std::reverse(out.before.begin(), out.before.end());
-    // LineGap::goToIdx from the start to the end passes the pieces that end
-    // before it.
     std::int32_t at = 0;
-    auto passes = [&](std::int32_t size) {
-      if (checked::add(at, size) >= b.textLength) return false;
-      at += size;
-      ++out.cut;
-      return true;
-    };
-    bool passing = true;
-    for (const Span& p : out.before) passing = passing && passes(p.size);
+    for (Piece& p : out.before) {
+      p.start = at;
+      at += p.size;
+    }
+    out.cut = out.left - stopped;
     const Bytes* earlier = b.leftStrings.isEmpty() ? nullptr : &b.leftStrings.head();
     const LineBreaks* earlierLines = b.leftLines.isEmpty() ? nullptr : &b.leftLines.head();
     v = b.rightLines.begin();
     for (const Bytes& p : b.rightStrings) {
       const LineBreaks& pv = *v++;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
-      passing = passing && passes(p.size());
+      at = checked::add(at, p.size());
+      if (at < b.textLength) ++out.cut;
       earlier = &p;
       earlierLines = &pv;
     }
@@ -138,8 +144,8 @@ struct Unjoinable {
 
   // b, whose pieces these are, with the editing point moved to the cut.
   LineGap cutOf(LineGap b) const {
-    for (std::size_t k = before.size(); k > cut; --k) carry(b, false);
-    for (std::size_t k = before.size(); k < cut; ++k) carry(b, true);
+    for (std::size_t k = left; k > cut; --k) carry(b, false);
+    for (std::size_t k = left; k < cut; ++k) carry(b, true);
     return b;
   }
 
@@ -163,19 +169,20 @@ struct Unjoinable {
 class Scan {
  public:
   // Reads [from, end): `from` lies at or right of the editing point, or,
-  // given the pieces `before` it, at or right of the start.
+  // given the records of the nonempty pieces `before` it (Unjoinable), at
+  // the start.
   Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track,
-       const std::vector<Span>* before = nullptr)
+       std::vector<Piece> before = {})
       : moved_(buffer),
-        before_(before),
         end_(end),
         rows_(SearchDfa::rows(dfa)),
         accepting_(dfa.table->accepting),
         track_(track),
+        pieces_(std::move(before)),
         rest_(buffer.rightStrings),
         nextPiece_(rest_.begin()),
         from_(from),
-        nextStart_(before ? 0 : buffer.idx) {
+        nextStart_(buffer.idx) {
     window();
     planSkips();
     // Room for the states of one attempt across the scanned text.
@@ -264,7 +271,7 @@ class Scan {
     fetched_ = k + 1;
     const std::size_t until = k + fetchPieces;
     while (pieces_.size() <= until) {
-      if (!morePieces() || nextStart_ >= end_) break;
+      if (nextPiece_ == rest_.end() || nextStart_ >= end_) break;
       piece(pieces_.size());
     }
     for (std::size_t j = std::max(prefetched_, k + 1); j < std::min(pieces_.size(), until + 1); ++j) {
@@ -282,20 +289,13 @@ class Scan {
   // the rest of the text.
   const Piece& piece(std::size_t k) {
     while (pieces_.size() <= k) {
-      const Span p = nextSpan();
+      const Bytes& p = *nextPiece_;
+      ++nextPiece_;
       std::int32_t at = nextStart_;
-      nextStart_ = checked::add(at, p.size);
-      if (p.size > 0 && nextStart_ > from_) pieces_.push_back({at, p.size, p.data});
+      nextStart_ = checked::add(at, p.size());
+      if (p.size() > 0 && nextStart_ > from_) pieces_.push_back({at, p.size(), p.data()});
     }
     return pieces_[k];
-  }
-
-  bool morePieces() const { return (before_ && nextBefore_ < before_->size()) || nextPiece_ != rest_.end(); }
-  Span nextSpan() {
-    if (before_ && nextBefore_ < before_->size()) return (*before_)[nextBefore_++];
-    const Bytes& p = *nextPiece_;
-    ++nextPiece_;
-    return {p.data(), p.size()};
   }
 
   void planSkips() {
@@ -880,8 +880,6 @@ class Scan {
   }
 
   LineGap moved_;
-  const std::vector<Span>* before_;  // read first; none: the scan starts at the editing point
-  std::size_t nextBefore_ = 0;
   std::int32_t end_;
   const std::vector<SearchDfa::Row>& rows_;
   const std::vector<std::uint8_t>& accepting_;
@@ -1030,7 +1028,7 @@ Built build(const LineGap& buffer, const SearchDfa& dfa) {
   // Over unjoinable pieces the buffer need not follow the scan.
   Unjoinable plain;
   if (Unjoinable::of(buffer, plain)) {
-    Scan scan(buffer, 0, buffer.textLength, dfa, false, &plain.before);
+    Scan scan(buffer, 0, buffer.textLength, dfa, false, std::move(plain.before));
     MatchList found = scan.run(0);
     return {std::move(found), plain.cutOf(buffer)};
   }

@@ -100,11 +100,12 @@ struct Unjoinable {
     const Bytes* later = nullptr;
     const LineBreaks* laterLines = nullptr;
     auto v = b.leftLines.begin();
-    // Neighbours that cannot join hold more than the size limit together
-    // unless their lines fill them first, so loaded text has at most about
-    // this many pieces: room for them at once, since each doubling would
+    // Each pair of neighbours that cannot join holds more than the size
+    // limit or the line limit together, and each piece is in at most two
+    // pairs: room for that many pieces at once, since each doubling would
     // copy the records and touch fresh memory again.
-    out.before.reserve(static_cast<std::size_t>(b.idx / (LineGap::stringLimit / 2)) + 1);
+    out.before.reserve(
+        static_cast<std::size_t>(b.idx / (LineGap::stringLimit / 2) + b.line / (LineGap::lineBreakLimit / 2)) + 1);
     // LineGap::goToIdx from the start to the end passes the pieces that end
     // before the text does. From the editing point back, those that end
     // where the text does are the empty ones up to the first with text, and

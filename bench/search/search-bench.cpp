@@ -95,7 +95,8 @@ struct Corpus {
     text.resize(target);
     text.back() = '\n';
     // Loaded as the editor loads a file: blocks of whole lines, about 64 KiB
-    // each, handed to appendLines, which lays the pieces out in text order.
+    // each, handed to appendLines, which lays the pieces out in text order;
+    // then the editing point goes to the start, where the loader leaves it.
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t end = std::min(text.size(), at + (std::size_t{64} << 10));
@@ -103,6 +104,7 @@ struct Corpus {
       buffer = LineGap::appendLines(std::move(buffer), std::string_view(text).substr(at, end - at));
       at = end;
     }
+    buffer = LineGap::goToStart(std::move(buffer));
     char name[] = "/tmp/quirn-search-bench-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) std::abort();

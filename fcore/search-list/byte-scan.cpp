@@ -25,11 +25,18 @@ void padded(const Few& few, std::uint8_t (&b)[4]) {
   for (std::int32_t k = 0; k < 4; ++k) b[k] = few.bytes[k < few.count ? k : 0];
 }
 
-std::int32_t findAnyScalar(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) {
-  for (std::int32_t i = from; i < to; ++i) {
-    if (holds(few, d[i])) return i;
+// The byte loop of every search: the first i in [from, last) that `at`
+// takes; `last` when there is none.
+template <class At>
+std::int32_t firstWhere(std::int32_t from, std::int32_t last, const At& at) {
+  for (std::int32_t i = from; i < last; ++i) {
+    if (at(i)) return i;
   }
-  return to;
+  return last;
+}
+
+std::int32_t findAnyScalar(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Few& few) {
+  return firstWhere(from, to, [&](std::int32_t i) { return holds(few, d[i]); });
 }
 
 // Set k of the probe, or its first when it has fewer: the vector searches
@@ -45,10 +52,7 @@ bool fits(const std::uint8_t* d, std::int32_t i, const Probe& probe) {
 }
 
 std::int32_t findFitScalar(const std::uint8_t* d, std::int32_t from, std::int32_t last, const Probe& probe) {
-  for (std::int32_t i = from; i < last; ++i) {
-    if (fits(d, i, probe)) return i;
-  }
-  return last;
+  return firstWhere(from, last, [&](std::int32_t i) { return fits(d, i, probe); });
 }
 
 bool holdsTuple(const std::uint8_t* d, std::int32_t i, const TupleProbe& probe) {
@@ -61,10 +65,7 @@ bool holdsTuple(const std::uint8_t* d, std::int32_t i, const TupleProbe& probe) 
 }
 
 std::int32_t findTupleScalar(const std::uint8_t* d, std::int32_t from, std::int32_t last, const TupleProbe& probe) {
-  for (std::int32_t i = from; i < last; ++i) {
-    if (holdsTuple(d, i, probe)) return i;
-  }
-  return last;
+  return firstWhere(from, last, [&](std::int32_t i) { return holdsTuple(d, i, probe); });
 }
 
 // The vector searches compare every set with its first N bytes (sets of
@@ -286,7 +287,7 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
 
 std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path) {
   const std::int32_t last = lastStart(from, to, probe.reach);
-  if (probe.count == 0) return from < last ? from : last;
+  if (probe.count == 0) return from;  // every start fits
   if (path == Path::Bytewise) return findFitScalar(d, from, last, probe);
 #if defined(QUIRN_AVX2_PATH)
   if (path == Path::Avx2) {
@@ -314,7 +315,6 @@ void TupleProbe::add(const std::uint8_t* b) {
   if (tuples >= maxTuples) return;
   const auto bit = static_cast<std::uint8_t>(1u << tuples);
   for (std::int32_t k = 0; k < count; ++k) {
-    bytes[tuples][k] = b[k];
     low[k][b[k] & 15] |= bit;
     high[k][b[k] >> 4] |= bit;
   }
@@ -323,7 +323,7 @@ void TupleProbe::add(const std::uint8_t* b) {
 
 std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& probe, Path path) {
   const std::int32_t last = lastStart(from, to, probe.reach);
-  if (probe.count == 0) return from < last ? from : last;
+  if (probe.count == 0) return from;  // every start fits
 #if defined(QUIRN_AVX2_PATH)
   if (path == Path::Avx2) return findTupleAvx2(d, from, last, probe);
 #endif

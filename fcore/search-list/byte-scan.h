@@ -41,7 +41,6 @@ struct TupleProbe {
   std::int32_t count = 0;  // offsets
   std::int32_t reach = 0;  // the largest offset
   std::int32_t tuples = 0;
-  std::uint8_t bytes[maxTuples][maxOffsets] = {};  // tuple b's byte at offset k
   // low[k][n]: the bits of the tuples whose byte at offset k has low nibble
   // n; high[k][n] likewise for the high nibble.
   std::uint8_t low[maxOffsets][16] = {};

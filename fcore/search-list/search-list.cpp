@@ -87,25 +87,26 @@ constexpr std::int32_t maxPrefix = 16;
 // the editing point past where that one stops: that is where the scan leaves
 // it, whatever it read before.
 struct Unjoinable {
-  // The scan's records of the pieces before the editing point, in text
-  // order, without the empty ones: made while the cells are read for the
-  // test, so that the scan neither reads them again nor keeps a second list.
-  std::vector<Piece> before;
+  // The scan's records of the text's pieces, in text order, without the
+  // empty ones: made while the cells are read for the test, so that the
+  // scan reads no cell again.
+  std::vector<Piece> pieces;
   std::size_t left = 0;  // the pieces before the editing point, empty ones too
   std::size_t cut = 0;   // how many pieces the scan leaves before the editing point
 
   // Whether b's pieces are such a text; `out` describes them when they are.
   static bool of(const LineGap& b, Unjoinable& out) {
+    // Each pair of neighbours that cannot join holds more than the size
+    // limit or the line limit together, and each piece is in at most two
+    // pairs: room for that many records at once, since each doubling would
+    // copy them and touch fresh memory again.
+    out.pieces.reserve(static_cast<std::size_t>(b.textLength / (LineGap::stringLimit / 2) +
+                                                b.lineLength / (LineGap::lineBreakLimit / 2)) +
+                       1);
     // Each pair is tested as a move would test it, the earlier piece first.
     const Bytes* later = nullptr;
     const LineBreaks* laterLines = nullptr;
     auto v = b.leftLines.begin();
-    // Each pair of neighbours that cannot join holds more than the size
-    // limit or the line limit together, and each piece is in at most two
-    // pairs: room for that many pieces at once, since each doubling would
-    // copy the records and touch fresh memory again.
-    out.before.reserve(
-        static_cast<std::size_t>(b.idx / (LineGap::stringLimit / 2) + b.line / (LineGap::lineBreakLimit / 2)) + 1);
     // LineGap::goToIdx from the start to the end passes the pieces that end
     // before the text does. From the editing point back, those that end
     // where the text does are the empty ones up to the first with text, and
@@ -115,16 +116,16 @@ struct Unjoinable {
     for (const Bytes& p : b.leftStrings) {
       const LineBreaks& pv = *v++;
       if (later && LineGap::isInLimit(p, *later, pv, *laterLines)) return false;
-      if (p.size() > 0) out.before.push_back({0, p.size(), p.data()});  // its start is set below
+      if (p.size() > 0) out.pieces.push_back({0, p.size(), p.data()});  // its start is set below
       if (!sawText) ++stopped;
       sawText = sawText || p.size() > 0;
       ++out.left;
       later = &p;
       laterLines = &pv;
     }
-    std::reverse(out.before.begin(), out.before.end());
+    std::reverse(out.pieces.begin(), out.pieces.end());
     std::int32_t at = 0;
-    for (Piece& p : out.before) {
+    for (Piece& p : out.pieces) {
       p.start = at;
       at += p.size;
     }
@@ -135,6 +136,7 @@ struct Unjoinable {
     for (const Bytes& p : b.rightStrings) {
       const LineBreaks& pv = *v++;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
+      if (p.size() > 0) out.pieces.push_back({at, p.size(), p.data()});
       at = checked::add(at, p.size());
       if (at < b.textLength) ++out.cut;
       earlier = &p;
@@ -169,21 +171,21 @@ struct Unjoinable {
 
 class Scan {
  public:
-  // Reads [from, end): `from` lies at or right of the editing point, or,
-  // given the records of the nonempty pieces `before` it (Unjoinable), at
-  // the start.
+  // Reads [from, end): `from` lies at or right of the editing point. Given
+  // the records of all the text's pieces (Unjoinable), it reads them instead
+  // of the buffer's list, from the start.
   Scan(const LineGap& buffer, std::int32_t from, std::int32_t end, const SearchDfa& dfa, bool track,
-       std::vector<Piece> before = {})
+       std::vector<Piece> recorded = {})
       : moved_(buffer),
         end_(end),
         rows_(SearchDfa::rows(dfa)),
         accepting_(dfa.table->accepting),
         track_(track),
-        pieces_(std::move(before)),
-        rest_(buffer.rightStrings),
+        pieces_(std::move(recorded)),
+        rest_(pieces_.empty() ? buffer.rightStrings : List<Bytes>()),
         nextPiece_(rest_.begin()),
         from_(from),
-        nextStart_(buffer.idx) {
+        nextStart_(pieces_.empty() ? buffer.idx : pieces_.back().start + pieces_.back().size) {
     window();
     planSkips();
     // Room for the states of one attempt across the scanned text.
@@ -891,7 +893,7 @@ class Scan {
   std::size_t piece_ = 0;
   std::size_t fetched_ = 0;     // fetchAhead runs again on entering this piece
   std::size_t prefetched_ = 0;  // the pieces before it have been asked for
-  List<Bytes> rest_;  // the pieces from the editing point on
+  List<Bytes> rest_;  // the pieces from the editing point on; none when all are recorded
   List<Bytes>::const_iterator nextPiece_;
   std::int32_t from_, nextStart_;
   std::int32_t pause_ = std::numeric_limits<std::int32_t>::max();
@@ -1029,7 +1031,7 @@ Built build(const LineGap& buffer, const SearchDfa& dfa) {
   // Over unjoinable pieces the buffer need not follow the scan.
   Unjoinable plain;
   if (Unjoinable::of(buffer, plain)) {
-    Scan scan(buffer, 0, buffer.textLength, dfa, false, std::move(plain.before));
+    Scan scan(buffer, 0, buffer.textLength, dfa, false, std::move(plain.pieces));
     MatchList found = scan.run(0);
     return {std::move(found), plain.cutOf(buffer)};
   }

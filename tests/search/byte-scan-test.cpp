@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <vector>
@@ -37,13 +38,24 @@ struct Text {
   }
 };
 
-// The first i in [from, to - reach) where one of the tuples stands, by plain
-// comparisons; to - reach (at least from) when there is none.
-std::int32_t firstTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& p) {
+using Tuple = std::array<std::uint8_t, TupleProbe::maxOffsets>;
+
+// A probe at `p`'s offsets for these tuples.
+TupleProbe tupleProbe(const Probe& p, const std::vector<Tuple>& tuples) {
+  TupleProbe probe = TupleProbe::at(p.offsets, p.count);
+  for (const Tuple& t : tuples) probe.add(t.data());
+  return probe;
+}
+
+// The first i in [from, to - reach) where one of the tuples stands at `p`'s
+// offsets, by plain comparisons; to - reach (at least from) when there is
+// none.
+std::int32_t firstTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& p,
+                        const std::vector<Tuple>& tuples) {
   for (std::int32_t i = from; i < to - p.reach; ++i) {
-    for (std::int32_t t = 0; t < p.tuples; ++t) {
+    for (const Tuple& t : tuples) {
       bool all = true;
-      for (std::int32_t k = 0; k < p.count; ++k) all = all && d[i + p.offsets[k]] == p.bytes[t][k];
+      for (std::int32_t k = 0; k < p.count; ++k) all = all && d[i + p.offsets[k]] == t[static_cast<std::size_t>(k)];
       if (all) return i;
     }
   }
@@ -83,13 +95,12 @@ TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
     }
     const std::uint8_t* d = t.bytes.get();
     // Tuples at the same offsets, of the text's bytes.
-    TupleProbe tuples = TupleProbe::at(probe.offsets, probe.count);
-    for (std::uint32_t n = 1 + rng() % TupleProbe::maxTuples; n > 0; --n) {
-      std::uint8_t bytes[TupleProbe::maxOffsets];
-      for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(alphabet[rng() % 7]);
-      tuples.add(bytes);
+    std::vector<Tuple> chosen(1 + rng() % TupleProbe::maxTuples);
+    for (Tuple& tuple : chosen) {
+      for (std::uint8_t& b : tuple) b = static_cast<std::uint8_t>(alphabet[rng() % 7]);
     }
-    const std::int32_t wantTuple = firstTuple(d, from, to, tuples);
+    const TupleProbe tuples = tupleProbe(probe, chosen);
+    const std::int32_t wantTuple = firstTuple(d, from, to, probe, chosen);
     for (VectorPath::Path w : VectorPath::paths()) {
       ASSERT_EQ(ByteScan::findFit(d, from, to, probe, w), want) << "round " << round << " path " << int(w);
       ASSERT_EQ(ByteScan::findTuple(d, from, to, tuples, w), wantTuple) << "round " << round << " path " << int(w);
@@ -123,11 +134,8 @@ TEST(ByteScan, HitsAtTheEdgesOfTheVectors) {
       probe.reach = probe.offsets[1];
       if (at == size - 1) probe.sets[1] = few({'a', 'b'});
       // The same place as a tuple, beside one the text never holds.
-      TupleProbe tuples = TupleProbe::at(probe.offsets, probe.count);
-      const std::uint8_t hit[] = {'a', static_cast<std::uint8_t>(at == size - 1 ? 'a' : 'x'), 0};
-      const std::uint8_t decoy[] = {'x', 'b', 0};
-      tuples.add(decoy);
-      tuples.add(hit);
+      const Tuple hit{'a', static_cast<std::uint8_t>(at == size - 1 ? 'a' : 'x'), 0}, decoy{'x', 'b', 0};
+      const TupleProbe tuples = tupleProbe(probe, {decoy, hit});
       for (VectorPath::Path w : VectorPath::paths()) {
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'a'}), w), at) << size << " " << at;
         EXPECT_EQ(ByteScan::findAny(t.bytes.get(), 0, size, few({'b', 'c', 'd'}), w), size);

@@ -91,8 +91,11 @@ struct Unjoinable {
   // empty ones: made while the cells are read for the test, so that the
   // scan reads no cell again.
   std::vector<Piece> pieces;
-  std::size_t left = 0;  // the pieces before the editing point, empty ones too
-  std::size_t cut = 0;   // how many pieces the scan leaves before the editing point
+  // The buffer with the editing point where the step-by-step scan leaves
+  // it. Its cells are made while the test reads the pieces' cells and
+  // counts anyway: made after the scan, every one of them would be a cache
+  // miss again.
+  LineGap cut;
 
   // Whether b's pieces are such a text; `out` describes them when they are.
   static bool of(const LineGap& b, Unjoinable& out) {
@@ -119,7 +122,6 @@ struct Unjoinable {
       if (p.size() > 0) out.pieces.push_back({0, p.size(), p.data()});  // its start is set below
       if (!sawText) ++stopped;
       sawText = sawText || p.size() > 0;
-      ++out.left;
       later = &p;
       laterLines = &pv;
     }
@@ -129,43 +131,50 @@ struct Unjoinable {
       p.start = at;
       at += p.size;
     }
-    out.cut = out.left - stopped;
+    // The pieces on the right that end before the text does are passed:
+    // they go over to the left one by one, the nearest first.
+    LineGap& c = out.cut;
+    c = b;
     const Bytes* earlier = b.leftStrings.isEmpty() ? nullptr : &b.leftStrings.head();
     const LineBreaks* earlierLines = b.leftLines.isEmpty() ? nullptr : &b.leftLines.head();
     v = b.rightLines.begin();
-    for (const Bytes& p : b.rightStrings) {
-      const LineBreaks& pv = *v++;
+    bool passing = true;
+    for (auto s = b.rightStrings.begin(); s != b.rightStrings.end(); ++s) {
+      const Bytes& p = *s;
+      const LineBreaks& pv = *v;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
       if (p.size() > 0) out.pieces.push_back({at, p.size(), p.data()});
       at = checked::add(at, p.size());
-      if (at < b.textLength) ++out.cut;
+      if (at < b.textLength) {
+        c.leftStrings = List<Bytes>::cons(p, std::move(c.leftStrings));
+        c.leftLines = List<LineBreaks>::cons(pv, std::move(c.leftLines));
+        c.idx = at;
+        c.line = checked::add(c.line, pv.size());
+      } else if (passing) {
+        c.rightStrings = s.rest();
+        c.rightLines = v.rest();
+        passing = false;
+      }
+      ++v;
       earlier = &p;
       earlierLines = &pv;
     }
+    // With the editing point at the end, the move goes back over the
+    // pieces that end there.
+    for (; stopped > 0; --stopped) carryRight(c);
     return true;
   }
 
-  // b, whose pieces these are, with the editing point moved to the cut.
-  LineGap cutOf(LineGap b) const {
-    for (std::size_t k = left; k > cut; --k) carry(b, false);
-    for (std::size_t k = left; k < cut; ++k) carry(b, true);
-    return b;
-  }
-
  private:
-  // Moves the head of one side of b to the other unchanged.
-  static void carry(LineGap& b, bool leftward) {
-    List<Bytes>& fromStrings = leftward ? b.rightStrings : b.leftStrings;
-    List<LineBreaks>& fromLines = leftward ? b.rightLines : b.leftLines;
-    List<Bytes>& toStrings = leftward ? b.leftStrings : b.rightStrings;
-    List<LineBreaks>& toLines = leftward ? b.leftLines : b.rightLines;
-    const std::int32_t size = fromStrings.head().size(), lines = fromLines.head().size();
-    b.idx = leftward ? checked::add(b.idx, size) : checked::sub(b.idx, size);
-    b.line = leftward ? checked::add(b.line, lines) : checked::sub(b.line, lines);
-    toStrings = List<Bytes>::cons(fromStrings.head(), std::move(toStrings));
-    toLines = List<LineBreaks>::cons(fromLines.head(), std::move(toLines));
-    fromStrings = fromStrings.tail();
-    fromLines = fromLines.tail();
+  // Moves the nearest piece on the left of b over to the right unchanged.
+  static void carryRight(LineGap& b) {
+    const std::int32_t size = b.leftStrings.head().size(), lines = b.leftLines.head().size();
+    b.idx = checked::sub(b.idx, size);
+    b.line = checked::sub(b.line, lines);
+    b.rightStrings = List<Bytes>::cons(b.leftStrings.head(), std::move(b.rightStrings));
+    b.rightLines = List<LineBreaks>::cons(b.leftLines.head(), std::move(b.rightLines));
+    b.leftStrings = b.leftStrings.tail();
+    b.leftLines = b.leftLines.tail();
   }
 };
 
@@ -1033,7 +1042,7 @@ Built build(const LineGap& buffer, const SearchDfa& dfa) {
   if (Unjoinable::of(buffer, plain)) {
     Scan scan(buffer, 0, buffer.textLength, dfa, false, std::move(plain.pieces));
     MatchList found = scan.run(0);
-    return {std::move(found), plain.cutOf(buffer)};
+    return {std::move(found), std::move(plain.cut)};
   }
   LineGap b = LineGap::goToStart(buffer);
   Scan scan(b, 0, b.textLength, dfa, true);

@@ -87,9 +87,11 @@ constexpr std::int32_t maxPrefix = 16;
 // the editing point past where that one stops: that is where the scan leaves
 // it, whatever it read before.
 struct Unjoinable {
-  // The scan's records of the text's pieces, in text order, without the
-  // empty ones: made while the cells are read for the test, so that the
-  // scan reads no cell again.
+  // The scan's records of the text, in text order: made while the cells are
+  // read for the test, so that the scan reads no cell again. Neighbouring
+  // pieces whose bytes lie one after the other in memory (a loaded file's
+  // pieces share their storage) make one record, so the vector searches run
+  // on across their edges; empty pieces make none.
   std::vector<Piece> pieces;
   // The buffer with the editing point where the step-by-step scan leaves
   // it. Its cells are made while the test reads the pieces' cells and
@@ -127,10 +129,17 @@ struct Unjoinable {
     }
     std::reverse(out.pieces.begin(), out.pieces.end());
     std::int32_t at = 0;
+    std::size_t kept = 0;
     for (Piece& p : out.pieces) {
       p.start = at;
       at += p.size;
+      if (kept == 0 || !follows(out.pieces[kept - 1], p.data)) {
+        out.pieces[kept++] = p;
+      } else {
+        out.pieces[kept - 1].size += p.size;
+      }
     }
+    out.pieces.resize(kept);
     // The pieces on the right that end before the text does are passed:
     // they go over to the left one by one, the nearest first.
     LineGap& c = out.cut;
@@ -143,7 +152,13 @@ struct Unjoinable {
       const Bytes& p = *s;
       const LineBreaks& pv = *v;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
-      if (p.size() > 0) out.pieces.push_back({at, p.size(), p.data()});
+      if (p.size() > 0) {
+        if (out.pieces.empty() || !follows(out.pieces.back(), p.data())) {
+          out.pieces.push_back({at, p.size(), p.data()});
+        } else {
+          out.pieces.back().size += p.size();
+        }
+      }
       at = checked::add(at, p.size());
       if (at < b.textLength) {
         c.leftStrings = List<Bytes>::cons(p, std::move(c.leftStrings));
@@ -166,6 +181,9 @@ struct Unjoinable {
   }
 
  private:
+  // Whether the bytes at `data` come right after r's in memory.
+  static bool follows(const Piece& r, const std::uint8_t* data) { return r.data + r.size == data; }
+
   // Moves the nearest piece on the left of b over to the right unchanged.
   static void carryRight(LineGap& b) {
     const std::int32_t size = b.leftStrings.head().size(), lines = b.leftLines.head().size();

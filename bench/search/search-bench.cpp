@@ -2,7 +2,8 @@
 // generated 100 MB text beside `LC_ALL=C grep -c` and ripgrep's `rg -c` with
 // the same pattern on the same text, both reported in bytes per second
 // ("bytes_per_second" is the scan, "grep_bytes_per_second" grep's whole run,
-// process start included; vs_grep and vs_rg the scan's throughput over theirs).
+// process start included; vs_grep and vs_rg the scan's throughput over theirs,
+// from the best of runs of each side taken in turns).
 // Every scan also reports what its match list costs per match (see storeCost).
 #include <benchmark/benchmark.h>
 
@@ -124,38 +125,55 @@ const Corpus& corpus() {
   return c;
 }
 
-// Median wall time of three runs of a line-counting command (process start
+// Wall time of one run of a line-counting command (process start
 // included), in seconds, and the count it printed; -1 for both when the
 // command is not installed.
 double countSeconds(const std::string& cmd, long& count) {
-  std::vector<double> times;
-  for (int i = 0; i < 3; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) std::abort();
-    if (std::fscanf(f, "%ld", &count) != 1) count = -1;
-    int status = pclose(f);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    // Exit status 127: the shell found no such command.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-      count = -1;
-      return -1;
-    }
+  auto t0 = std::chrono::steady_clock::now();
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) std::abort();
+  if (std::fscanf(f, "%ld", &count) != 1) count = -1;
+  int status = pclose(f);
+  // Exit status 127: the shell found no such command.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    count = -1;
+    return -1;
   }
-  std::sort(times.begin(), times.end());
-  return times[1];
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double grepSeconds(const Pattern& p, const std::string& path, long& count) {
-  return countSeconds(std::string("LC_ALL=C grep -c -E ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path,
-                      count);
+std::string grepCommand(const Pattern& p, const std::string& path) {
+  return std::string("LC_ALL=C grep -c -E ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path;
 }
 
-// ripgrep, installed for the benchmarks only: -1 when it is missing.
-double rgSeconds(const Pattern& p, const std::string& path, long& count) {
-  return countSeconds(std::string("rg -c ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path +
-                          " 2>/dev/null",
-                      count);
+// ripgrep, installed for the benchmarks only.
+std::string rgCommand(const Pattern& p, const std::string& path) {
+  return std::string("rg -c ") + (p.caseSensitive ? "" : "-i ") + "'" + p.pattern + "' " + path + " 2>/dev/null";
+}
+
+// A peer's best time and the scan's, from runs taken in turns: on a machine
+// shared with other work a busy spell then slows both sides, not one.
+struct Versus {
+  double peer = -1;  // seconds; -1 when the peer is not installed
+  double scan = 0;
+  long count = -1;   // the lines the peer counted
+  double ratio() const { return peer > 0 ? peer / scan : 0; }
+};
+
+Versus versus(const std::string& cmd, const LineGap& buffer, const SearchDfa& dfa) {
+  constexpr int rounds = 5;
+  Versus v;
+  v.scan = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    const double peer = countSeconds(cmd, v.count);
+    if (peer < 0) return {};
+    v.peer = v.peer < 0 ? peer : std::min(v.peer, peer);
+    auto t0 = std::chrono::steady_clock::now();
+    SearchList::Built r = SearchList::build(buffer, dfa);
+    v.scan = std::min(v.scan, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    benchmark::DoNotOptimize(r);
+  }
+  return v;
 }
 
 // One whole-text scan: how much it held at its high-water mark beyond what it
@@ -197,30 +215,25 @@ void scanBench(benchmark::State& state, const Pattern& p) {
   const Corpus& c = corpus();
   SearchDfa dfa = compile(p.pattern, p.caseSensitive);
   storeCost(state, c.buffer, dfa);
-  long grepCount = 0;
-  double grep = grepSeconds(p, c.path, grepCount);
-  long rgCount = 0;
-  double rg = rgSeconds(p, c.path, rgCount);
   std::int32_t matches = 0;
-  double scanning = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
     SearchList::Built r = SearchList::build(c.buffer, dfa);
-    scanning += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     matches = PersistentVector::size(r.list);
     benchmark::DoNotOptimize(r);
   }
+  const Versus grep = versus(grepCommand(p, c.path), c.buffer, dfa);
+  const Versus rg = versus(rgCommand(p, c.path), c.buffer, dfa);
   const double bytes = static_cast<double>(c.text.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c.text.size()));
   state.counters["grep_bytes_per_second"] =
-      benchmark::Counter(bytes / grep, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+      benchmark::Counter(bytes / grep.peer, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   // Scan throughput over grep's (above 1: faster than grep).
-  state.counters["vs_grep"] = grep * static_cast<double>(state.iterations()) / scanning;
+  state.counters["vs_grep"] = grep.ratio();
   // The same over ripgrep's; 0 when ripgrep is not installed.
-  state.counters["vs_rg"] = rg > 0 ? rg * static_cast<double>(state.iterations()) / scanning : 0;
+  state.counters["vs_rg"] = rg.ratio();
   state.counters["matches"] = matches;
-  state.counters["grep_lines"] = static_cast<double>(grepCount);
-  state.counters["rg_lines"] = static_cast<double>(rgCount);
+  state.counters["grep_lines"] = static_cast<double>(grep.count);
+  state.counters["rg_lines"] = static_cast<double>(rg.count);
 }
 
 // About 100 MB of lines of 0 to 7 letters.

@@ -67,9 +67,11 @@ struct Piece {
 
 // At most how many states of the latest attempts are kept.
 constexpr std::int32_t maxTrail = 1 << 16;
-// How many pieces ahead the scan asks for, and the most bytes of each.
+// How many pieces ahead the scan asks for, and the most bytes of each: a
+// whole piece as edits leave it; a run of pieces that lie together in
+// memory is read from its start on, which the processor streams by itself.
 constexpr std::size_t fetchPieces = 3;
-constexpr std::int32_t maxFetch = 4096;
+constexpr std::int32_t maxFetch = LineGap::stringLimit;
 // How many bytes the scan for a byte that can complete a match reads one by
 // one before it turns to vector compares.
 constexpr std::int32_t nearBytes = 16;
@@ -121,7 +123,15 @@ struct Unjoinable {
     for (const Bytes& p : b.leftStrings) {
       const LineBreaks& pv = *v++;
       if (later && LineGap::isInLimit(p, *later, pv, *laterLines)) return false;
-      if (p.size() > 0) out.pieces.push_back({0, p.size(), p.data()});  // its start is set below
+      if (p.size() > 0) {
+        // Nearest first: this piece comes before the last record.
+        if (out.pieces.empty() || !follows(p.data(), p.size(), out.pieces.back().data)) {
+          out.pieces.push_back({0, p.size(), p.data()});  // its start is set below
+        } else {
+          out.pieces.back().data = p.data();
+          out.pieces.back().size += p.size();
+        }
+      }
       if (!sawText) ++stopped;
       sawText = sawText || p.size() > 0;
       later = &p;
@@ -129,17 +139,10 @@ struct Unjoinable {
     }
     std::reverse(out.pieces.begin(), out.pieces.end());
     std::int32_t at = 0;
-    std::size_t kept = 0;
     for (Piece& p : out.pieces) {
       p.start = at;
       at += p.size;
-      if (kept == 0 || !follows(out.pieces[kept - 1], p.data)) {
-        out.pieces[kept++] = p;
-      } else {
-        out.pieces[kept - 1].size += p.size;
-      }
     }
-    out.pieces.resize(kept);
     // The pieces on the right that end before the text does are passed:
     // they go over to the left one by one, the nearest first.
     LineGap& c = out.cut;
@@ -153,7 +156,7 @@ struct Unjoinable {
       const LineBreaks& pv = *v;
       if (earlier && LineGap::isInLimit(*earlier, p, *earlierLines, pv)) return false;
       if (p.size() > 0) {
-        if (out.pieces.empty() || !follows(out.pieces.back(), p.data())) {
+        if (out.pieces.empty() || !follows(out.pieces.back().data, out.pieces.back().size, p.data())) {
           out.pieces.push_back({at, p.size(), p.data()});
         } else {
           out.pieces.back().size += p.size();
@@ -181,8 +184,10 @@ struct Unjoinable {
   }
 
  private:
-  // Whether the bytes at `data` come right after r's in memory.
-  static bool follows(const Piece& r, const std::uint8_t* data) { return r.data + r.size == data; }
+  // Whether the bytes at `next` come right after the `size` bytes at `data`.
+  static bool follows(const std::uint8_t* data, std::int32_t size, const std::uint8_t* next) {
+    return data + size == next;
+  }
 
   // Moves the nearest piece on the left of b over to the right unchanged.
   static void carryRight(LineGap& b) {

@@ -29,6 +29,7 @@ await_shown() {
 
 # Starts the program in directory $1 with a 120 s bound, outputs in that directory.
 start() {
+  quirn_dir=$1
   (cd "$1" && exec timeout 120 "$program" >stdout 2>stderr) &
   quirn_pid=$!
 }
@@ -38,9 +39,17 @@ finish() {
   quirn_pid=
 }
 
+# What the program left when no window came: whether it still runs, and the
+# end of its standard error.
+window_less_report() {
+  local state="is still running"
+  kill -0 "$quirn_pid" 2>/dev/null || state="has ended"
+  echo "the program $state; stderr: $(tail -c 2000 "$quirn_dir/stderr")"
+}
+
 # Waits for the program's window, gives it the keyboard and sets $window.
 find_window() {
-  await xdotool search --onlyvisible --name '^quirn$' >/dev/null || fail "no window"
+  await xdotool search --onlyvisible --name '^quirn$' >/dev/null || fail "no window; $(window_less_report)"
   window=$(xdotool search --onlyvisible --name '^quirn$' | head -1)
   focus "$window"
 }

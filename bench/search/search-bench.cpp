@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -221,8 +222,16 @@ void scanBench(benchmark::State& state, const Pattern& p) {
     matches = PersistentVector::size(r.list);
     benchmark::DoNotOptimize(r);
   }
-  const Versus grep = versus(grepCommand(p, c.path), c.buffer, dfa);
-  const Versus rg = versus(rgCommand(p, c.path), c.buffer, dfa);
+  // The library calls this function several times to settle its iteration
+  // count: the peers are timed on the first call only.
+  static std::map<std::string, std::pair<Versus, Versus>> peers;
+  auto known = peers.find(p.name);
+  if (known == peers.end()) {
+    known = peers.emplace(p.name, std::pair{versus(grepCommand(p, c.path), c.buffer, dfa),
+                                            versus(rgCommand(p, c.path), c.buffer, dfa)})
+                .first;
+  }
+  const auto& [grep, rg] = known->second;
   const double bytes = static_cast<double>(c.text.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c.text.size()));
   state.counters["grep_bytes_per_second"] =

@@ -144,13 +144,13 @@ struct Unjoinable {
       at += p.size;
     }
     // The pieces on the right that end before the text does are passed:
-    // they go over to the left one by one, the nearest first.
+    // they go over to the left one by one, the nearest first, and the right
+    // side keeps the cells from the one that ends the text's bytes on.
     LineGap& c = out.cut;
     c = b;
     const Bytes* earlier = b.leftStrings.isEmpty() ? nullptr : &b.leftStrings.head();
     const LineBreaks* earlierLines = b.leftLines.isEmpty() ? nullptr : &b.leftLines.head();
     v = b.rightLines.begin();
-    bool passing = true;
     for (auto s = b.rightStrings.begin(); s != b.rightStrings.end(); ++s) {
       const Bytes& p = *s;
       const LineBreaks& pv = *v;
@@ -162,16 +162,16 @@ struct Unjoinable {
           out.pieces.back().size += p.size();
         }
       }
+      const std::int32_t startsAt = at;
       at = checked::add(at, p.size());
       if (at < b.textLength) {
         c.leftStrings = List<Bytes>::cons(p, std::move(c.leftStrings));
         c.leftLines = List<LineBreaks>::cons(pv, std::move(c.leftLines));
         c.idx = at;
         c.line = checked::add(c.line, pv.size());
-      } else if (passing) {
+      } else if (startsAt < b.textLength) {
         c.rightStrings = s.rest();
         c.rightLines = v.rest();
-        passing = false;
       }
       ++v;
       earlier = &p;

@@ -27,9 +27,7 @@ mkdir "$run" "$expect"
 "$replay" text "$seed" 1048576 >"$run/temp.txt" || fail "no text"
 
 # The program's bound covers the slowest build; ctest's is above it.
-quirn_dir=$run
-(cd "$run" && exec timeout 400 "$program" >stdout 2>stderr) &
-quirn_pid=$!
+start "$run" 400
 find_window
 
 # The replay writes the keys through a pipe as it chooses them, one xdotool

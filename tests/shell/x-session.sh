@@ -27,10 +27,11 @@ await_shown() {
   return 1
 }
 
-# Starts the program in directory $1 with a 120 s bound, outputs in that directory.
+# Starts the program in directory $1 with a bound of $2 seconds (120 by
+# default), outputs in that directory.
 start() {
   quirn_dir=$1
-  (cd "$1" && exec timeout 120 "$program" >stdout 2>stderr) &
+  (cd "$1" && exec timeout "${2:-120}" "$program" >stdout 2>stderr) &
   quirn_pid=$!
 }
 finish() {

@@ -124,7 +124,7 @@ using VectorPath::runs;
 // The masks by the given path, which the processor must run.
 inline void classify64On(Path path, const std::uint8_t* p, std::uint64_t (&m)[kClasses]) {
 #if defined(QUIRN_AVX2_PATH)
-  if (path == Path::Avx2) return classify64Avx2(p, m);
+  if (path >= Path::Avx2) return classify64Avx2(p, m);
 #endif
   if (path == Path::Sse2) return classify64(p, m);
   classify64Bytewise(p, m);

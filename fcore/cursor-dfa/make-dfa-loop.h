@@ -439,7 +439,7 @@ template <class Fold, class Folder, class... Args>
 std::int32_t foldOn(ChrClassScan::Path path, const Args&... args) {
   if constexpr (foldTable<Folder>.byClass) {
 #if defined(QUIRN_AVX2_PATH)
-    if (path == ChrClassScan::Path::Avx2) return foldAvx2<Fold>(args...);
+    if (path >= ChrClassScan::Path::Avx2) return foldAvx2<Fold>(args...);
 #endif
 #if defined(__SSE2__)
     if (path == ChrClassScan::Path::Sse2) return Fold::template fold<Sse2Masks>(args...);

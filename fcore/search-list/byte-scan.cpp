@@ -235,6 +235,78 @@ QUIRN_AVX2 std::int32_t findTupleAvx2(const std::uint8_t* d, std::int32_t from, 
   const Avx2Tuples p(probe);
   return firstHit32(from, last, [&](std::int32_t i) QUIRN_AVX2 { return p.fits(d + i); });
 }
+
+#define QUIRN_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+
+// The tuples of bytes below 0x80 by 64-byte permutes: one looks up a byte's
+// tuples in the 128-entry table of its offset by its low seven bits, and
+// bytes from 0x80 on hold none. The text is read in aligned vectors and the
+// bytes at each offset are taken from two neighbours by another permute:
+// unaligned 64-byte loads each straddle two cache lines, which halves the
+// speed of a scan from memory.
+struct Avx512Tuples {
+  __m512i lowHalf[TupleProbe::maxOffsets], highHalf[TupleProbe::maxOffsets];
+  __m512i shift[TupleProbe::maxOffsets];  // byte j + offset of two vectors
+  std::int32_t o[TupleProbe::maxOffsets];
+  // Only for offsets inside one vector, and tuples of bytes below 0x80.
+  static bool takes(const TupleProbe& p) { return !p.wide && p.reach < 64; }
+  QUIRN_AVX512 explicit Avx512Tuples(const TupleProbe& p) {
+    const __m512i j = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44,
+                                      43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24,
+                                      23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2,
+                                      1, 0);
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
+      const std::int32_t slot = p.count > k ? k : 0;  // fewer offsets repeat the first, like setOf
+      o[k] = p.offsets[slot];
+      lowHalf[k] = _mm512_load_si512(p.ascii[slot]);
+      highHalf[k] = _mm512_load_si512(p.ascii[slot] + 64);
+      shift[k] = _mm512_add_epi8(j, _mm512_set1_epi8(static_cast<char>(o[k])));
+    }
+  }
+  // The starts of the 64 bytes at p that hold a tuple, given their bytes at
+  // each offset.
+  QUIRN_AVX512 std::uint64_t fits(const __m512i (&at)[TupleProbe::maxOffsets]) const {
+    __m512i all = _mm512_set1_epi8(-1), high = _mm512_setzero_si512();
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) {
+      all = _mm512_and_si512(all, _mm512_permutex2var_epi8(lowHalf[k], at[k], highHalf[k]));
+      high = _mm512_or_si512(high, at[k]);
+    }
+    return _mm512_mask_test_epi8_mask(~_mm512_movepi8_mask(high), all, all);
+  }
+  QUIRN_AVX512 std::uint64_t fitsUnaligned(const std::uint8_t* p) const {
+    __m512i at[TupleProbe::maxOffsets];
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) at[k] = _mm512_loadu_si512(p + o[k]);
+    return fits(at);
+  }
+  // For the aligned vector a at p and the one after it, b.
+  QUIRN_AVX512 std::uint64_t fitsAligned(__m512i a, __m512i b) const {
+    __m512i at[TupleProbe::maxOffsets];
+    for (std::int32_t k = 0; k < TupleProbe::maxOffsets; ++k) at[k] = _mm512_permutex2var_epi8(a, shift[k], b);
+    return fits(at);
+  }
+};
+
+// The first vector unaligned, then aligned pairs while both lie inside the
+// window's bytes; the rest, under two vectors, by the AVX2 search. A pair
+// inside the window tests only starts before `last`: the window holds
+// `reach` bytes after it, fewer than a vector.
+QUIRN_AVX512 std::int32_t findTupleAvx512(const std::uint8_t* d, std::int32_t from, std::int32_t last,
+                                          const TupleProbe& probe) {
+  if (last - from < 64) return findTupleAvx2(d, from, last, probe);
+  const Avx512Tuples p(probe);
+  if (std::uint64_t m = p.fitsUnaligned(d + from)) return from + __builtin_ctzll(m);
+  const std::int32_t to = last + probe.reach;  // the window's end
+  std::int32_t i = from + 64 - static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(d + from) & 63);
+  if (i + 128 <= to) {
+    __m512i a = _mm512_load_si512(d + i);
+    for (; i + 128 <= to; i += 64) {
+      const __m512i b = _mm512_load_si512(d + i + 64);
+      if (std::uint64_t m = p.fitsAligned(a, b)) return i + __builtin_ctzll(m);
+      a = b;
+    }
+  }
+  return i < last ? findTupleAvx2(d, i, last, probe) : last;
+}
 #endif
 
 // The end of the starts a probe of this reach can test in [from, to): its
@@ -274,7 +346,7 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
     return hit ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - d) : to;
   }
 #if defined(QUIRN_AVX2_PATH)
-  if (path == Path::Avx2) {
+  if (path >= Path::Avx2) {
     return byCount(few.count, [&](auto n) { return findAnyAvx2<decltype(n)::value>(d, from, to, few); });
   }
 #endif
@@ -290,7 +362,7 @@ std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
   if (probe.count == 0) return from;  // every start fits
   if (path == Path::Bytewise) return findFitScalar(d, from, last, probe);
 #if defined(QUIRN_AVX2_PATH)
-  if (path == Path::Avx2) {
+  if (path >= Path::Avx2) {
     return byCount(widestSet(probe), [&](auto n) { return findFitAvx2<decltype(n)::value>(d, from, last, probe); });
   }
 #endif
@@ -317,6 +389,8 @@ void TupleProbe::add(const std::uint8_t* b) {
   for (std::int32_t k = 0; k < count; ++k) {
     low[k][b[k] & 15] |= bit;
     high[k][b[k] >> 4] |= bit;
+    if (b[k] < 128) ascii[k][b[k]] |= bit;
+    wide = wide || b[k] >= 128;
   }
   ++tuples;
 }
@@ -325,7 +399,8 @@ std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to
   const std::int32_t last = lastStart(from, to, probe.reach);
   if (probe.count == 0) return from;  // every start fits
 #if defined(QUIRN_AVX2_PATH)
-  if (path == Path::Avx2) return findTupleAvx2(d, from, last, probe);
+  if (path == Path::Avx512 && Avx512Tuples::takes(probe)) return findTupleAvx512(d, from, last, probe);
+  if (path >= Path::Avx2) return findTupleAvx2(d, from, last, probe);
 #endif
   return findTupleScalar(d, from, last, probe);
 }

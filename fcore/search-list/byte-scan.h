@@ -45,6 +45,11 @@ struct TupleProbe {
   // n; high[k][n] likewise for the high nibble.
   std::uint8_t low[maxOffsets][16] = {};
   std::uint8_t high[maxOffsets][16] = {};
+  // ascii[k][c]: the bits of the tuples whose byte at offset k is c, for the
+  // bytes below 0x80; wide when a tuple holds a byte from 0x80 on. The
+  // 64-byte permutes look up all of a byte's tuples at once in it.
+  alignas(64) std::uint8_t ascii[maxOffsets][128] = {};
+  bool wide = false;
 
   // A probe at these offsets, without tuples.
   static TupleProbe at(const std::int32_t* offsets, std::int32_t count);
@@ -61,8 +66,8 @@ std::int32_t findAny(const std::uint8_t* d, std::int32_t from, std::int32_t to, 
 std::int32_t findFit(const std::uint8_t* d, std::int32_t from, std::int32_t to, const Probe& probe, Path path);
 
 // findFit for the place where one of the tuples stands, the same way. Its
-// vector form needs a byte shuffle: only the AVX2 path has one, the others
-// take the byte loop.
+// vector form needs a byte shuffle: only the AVX2 and AVX-512 paths have
+// one, the others take the byte loop.
 std::int32_t findTuple(const std::uint8_t* d, std::int32_t from, std::int32_t to, const TupleProbe& probe, Path path);
 
 }  // namespace quirn::ByteScan

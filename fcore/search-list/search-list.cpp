@@ -435,7 +435,7 @@ class Scan {
   // Only with AVX2: without a byte shuffle, comparing the tuples one by one
   // costs about what the sets' false hits save.
   void planTuples() {
-    if (path_ != VectorPath::Path::Avx2) return;
+    if (path_ < VectorPath::Path::Avx2) return;
     constexpr std::size_t maxWalks = 64;
     struct Walk {
       std::int32_t state;

@@ -65,12 +65,16 @@ std::int32_t firstTuple(const std::uint8_t* d, std::int32_t from, std::int32_t t
 TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
   std::mt19937 rng(5);
   // 'q' shares its low nibble with 'a' and its high one with 'x': a tuple
-  // search that tested the nibbles apart would take it for either.
+  // search that tested the nibbles apart would take it for either. Bytes
+  // from 0x80 on in every other round only: tuples of them leave the
+  // 64-byte permutes to the AVX2 search, and the text's ones hold none.
   const char alphabet[] = "abcxq\xff\x80";
-  for (int round = 0; round < 300; ++round) {
-    // Few distinct bytes, so that the sets fit now and then.
-    std::vector<std::uint8_t> v(rng() % 200);
-    for (std::uint8_t& c : v) c = static_cast<std::uint8_t>(alphabet[rng() % 7]);
+  for (int round = 0; round < 400; ++round) {
+    const std::uint32_t letters = round % 2 ? 7 : 5;
+    // Few distinct bytes, so that the sets fit now and then; long enough
+    // for several 64-byte vectors.
+    std::vector<std::uint8_t> v(rng() % 400);
+    for (std::uint8_t& c : v) c = static_cast<std::uint8_t>(alphabet[rng() % letters]);
     const Text t(v);
     Probe probe;
     probe.count = 1 + static_cast<std::int32_t>(rng() % Probe::maxSets);
@@ -79,7 +83,7 @@ TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
       Few& f = probe.sets[k];
       f.count = 1 + static_cast<std::int32_t>(rng() % 4);
       for (std::int32_t j = 0; j < f.count; ++j) f.bytes[j] = static_cast<std::uint8_t>(choices[rng() % 5]);
-      probe.offsets[k] = static_cast<std::int32_t>(rng() % 40);
+      probe.offsets[k] = static_cast<std::int32_t>(rng() % 70);
       probe.reach = std::max(probe.reach, probe.offsets[k]);
     }
     const std::int32_t from = t.size ? static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(t.size)) : 0;
@@ -97,7 +101,7 @@ TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
     // Tuples at the same offsets, of the text's bytes.
     std::vector<Tuple> chosen(1 + rng() % TupleProbe::maxTuples);
     for (Tuple& tuple : chosen) {
-      for (std::uint8_t& b : tuple) b = static_cast<std::uint8_t>(alphabet[rng() % 7]);
+      for (std::uint8_t& b : tuple) b = static_cast<std::uint8_t>(alphabet[rng() % letters]);
     }
     const TupleProbe tuples = tupleProbe(probe, chosen);
     const std::int32_t wantTuple = firstTuple(d, from, to, probe, chosen);
@@ -120,7 +124,7 @@ TEST(ByteScan, EveryPathFindsTheFirstPlaceWhereAllSetsFit) {
 // Hits in the last byte of a vector, the first byte after the vectors, and
 // none at all, on every path; the sets read up to the window's last byte.
 TEST(ByteScan, HitsAtTheEdgesOfTheVectors) {
-  for (std::int32_t size : {1, 15, 16, 17, 31, 32, 33, 47, 64, 65}) {
+  for (std::int32_t size : {1, 15, 16, 17, 31, 32, 33, 47, 64, 65, 127, 128, 129, 191, 192, 193, 256, 300}) {
     for (std::int32_t at = 0; at < size; ++at) {
       std::vector<std::uint8_t> v(static_cast<std::size_t>(size), 'x');
       v[static_cast<std::size_t>(at)] = 'a';

@@ -201,21 +201,34 @@ ScanMemory scanMemory(const LineGap& buffer, const SearchDfa& dfa) {
 // The memory of the match list per match: resident, and at its peak, which
 // is the resident list plus what the scan held for a while beyond the
 // working memory of a scan of the same text that finds nothing (byte 1 is
-// in no generated text).
-void storeCost(benchmark::State& state, const LineGap& buffer, const SearchDfa& dfa) {
-  ScanMemory idle = scanMemory(buffer, CaseSensitiveDfa::fromString("\x01"));
-  ScanMemory m = scanMemory(buffer, dfa);
-  const double matches = std::max(1, m.matches);
-  const double peak = static_cast<double>(m.list + std::max<std::int64_t>(0, m.transient - idle.transient));
-  state.counters["store_bytes_per_match"] = static_cast<double>(m.list) / matches;
-  state.counters["store_peak_bytes_per_match"] = peak / matches;
-  state.counters["scan_working_bytes_per_match"] = static_cast<double>(idle.transient) / matches;
+// in no generated text). Measured on the library's first call of the
+// benchmark `name` only, like the peers: it takes two more scans. A scan
+// before them brings the node pools to the size they keep across scans.
+void storeCost(benchmark::State& state, const std::string& name, const LineGap& buffer, const SearchDfa& dfa) {
+  struct Cost {
+    double store, peak, working;
+  };
+  static std::map<std::string, Cost> known;
+  auto cost = known.find(name);
+  if (cost == known.end()) {
+    benchmark::DoNotOptimize(SearchList::build(buffer, dfa));
+    ScanMemory idle = scanMemory(buffer, CaseSensitiveDfa::fromString("\x01"));
+    ScanMemory m = scanMemory(buffer, dfa);
+    const double matches = std::max(1, m.matches);
+    const double peak = static_cast<double>(m.list + std::max<std::int64_t>(0, m.transient - idle.transient));
+    cost = known.emplace(name, Cost{static_cast<double>(m.list) / matches, peak / matches,
+                                    static_cast<double>(idle.transient) / matches})
+               .first;
+  }
+  state.counters["store_bytes_per_match"] = cost->second.store;
+  state.counters["store_peak_bytes_per_match"] = cost->second.peak;
+  state.counters["scan_working_bytes_per_match"] = cost->second.working;
 }
 
 void scanBench(benchmark::State& state, const Pattern& p) {
   const Corpus& c = corpus();
   SearchDfa dfa = compile(p.pattern, p.caseSensitive);
-  storeCost(state, c.buffer, dfa);
+  storeCost(state, p.name, c.buffer, dfa);
   std::int32_t matches = 0;
   for (auto _ : state) {
     SearchList::Built r = SearchList::build(c.buffer, dfa);
@@ -273,7 +286,7 @@ const LineGap& shortLines() {
 void scanManyMatches(benchmark::State& state) {
   const LineGap& text = shortLines();
   SearchDfa dfa = CaseSensitiveDfa::fromString("\\n");
-  storeCost(state, text, dfa);
+  storeCost(state, "ManyMatches", text, dfa);
   std::int32_t matches = 0;
   for (auto _ : state) {
     SearchList::Built r = SearchList::build(text, dfa);

@@ -360,6 +360,14 @@ inline bool stepBytes(const std::uint8_t* d, std::int32_t stop, std::int32_t& o,
   return false;
 }
 
+// How far ahead of the stretch it classifies, in walking order, a walk by
+// class asks for the text: a loaded file's pieces lie one after the other,
+// and the processor's own streaming leaves the walk waiting on its loads
+// (measured: at 2 KB ahead the forward motions took 10-20% less time
+// against memchr's over the same text). The address is only a hint:
+// prefetching past a piece reads nothing and never faults.
+inline constexpr std::intptr_t kPrefetchAhead = 2048;
+
 // The walk by class over the rest of a piece of n bytes in the direction
 // `step`: from d[o] to the end forwards, from d[o] down to d[0] backwards, 64
 // bytes per stretch (the last one shorter), classified by Masks. Adds the
@@ -400,6 +408,8 @@ template <class Folder, int step, class Masks>
   std::int32_t left = step > 0 ? n - o : o + 1;
   for (; left >= 64; left -= 64) {
     std::uint64_t m[K];
+    // As an integer: the address may lie outside the piece's storage.
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(d + o) + step * kPrefetchAhead));
     Masks::classify(d + (step > 0 ? o : o - 63), m);
     if (stretch(m, 64)) return true;
   }

@@ -177,6 +177,18 @@ Versus versus(const std::string& cmd, const LineGap& buffer, const SearchDfa& df
   return v;
 }
 
+// What make() gives for the benchmark `name`, made on the library's first
+// call only: it calls each benchmark function several times to settle its
+// iteration count, and the peers and the memory figures take runs and scans
+// of their own.
+template <class Make>
+const auto& once(const std::string& name, Make make) {
+  static std::map<std::string, decltype(make())> known;
+  auto it = known.find(name);
+  if (it == known.end()) it = known.emplace(name, make()).first;
+  return it->second;
+}
+
 // One whole-text scan: how much it held at its high-water mark beyond what it
 // left, and the heap that dropping its list gives back.
 struct ScanMemory {
@@ -201,28 +213,24 @@ ScanMemory scanMemory(const LineGap& buffer, const SearchDfa& dfa) {
 // The memory of the match list per match: resident, and at its peak, which
 // is the resident list plus what the scan held for a while beyond the
 // working memory of a scan of the same text that finds nothing (byte 1 is
-// in no generated text). Measured on the library's first call of the
-// benchmark `name` only, like the peers: it takes two more scans. A scan
-// before them brings the node pools to the size they keep across scans.
+// in no generated text). Measured once per benchmark `name`; a scan before
+// the two measured ones brings the node pools to the size they keep across
+// scans.
 void storeCost(benchmark::State& state, const std::string& name, const LineGap& buffer, const SearchDfa& dfa) {
   struct Cost {
     double store, peak, working;
   };
-  static std::map<std::string, Cost> known;
-  auto cost = known.find(name);
-  if (cost == known.end()) {
+  const Cost& cost = once(name, [&] {
     benchmark::DoNotOptimize(SearchList::build(buffer, dfa));
     ScanMemory idle = scanMemory(buffer, CaseSensitiveDfa::fromString("\x01"));
     ScanMemory m = scanMemory(buffer, dfa);
     const double matches = std::max(1, m.matches);
     const double peak = static_cast<double>(m.list + std::max<std::int64_t>(0, m.transient - idle.transient));
-    cost = known.emplace(name, Cost{static_cast<double>(m.list) / matches, peak / matches,
-                                    static_cast<double>(idle.transient) / matches})
-               .first;
-  }
-  state.counters["store_bytes_per_match"] = cost->second.store;
-  state.counters["store_peak_bytes_per_match"] = cost->second.peak;
-  state.counters["scan_working_bytes_per_match"] = cost->second.working;
+    return Cost{static_cast<double>(m.list) / matches, peak / matches, static_cast<double>(idle.transient) / matches};
+  });
+  state.counters["store_bytes_per_match"] = cost.store;
+  state.counters["store_peak_bytes_per_match"] = cost.peak;
+  state.counters["scan_working_bytes_per_match"] = cost.working;
 }
 
 void scanBench(benchmark::State& state, const Pattern& p) {
@@ -235,16 +243,9 @@ void scanBench(benchmark::State& state, const Pattern& p) {
     matches = PersistentVector::size(r.list);
     benchmark::DoNotOptimize(r);
   }
-  // The library calls this function several times to settle its iteration
-  // count: the peers are timed on the first call only.
-  static std::map<std::string, std::pair<Versus, Versus>> peers;
-  auto known = peers.find(p.name);
-  if (known == peers.end()) {
-    known = peers.emplace(p.name, std::pair{versus(grepCommand(p, c.path), c.buffer, dfa),
-                                            versus(rgCommand(p, c.path), c.buffer, dfa)})
-                .first;
-  }
-  const auto& [grep, rg] = known->second;
+  const auto& [grep, rg] = once(p.name, [&] {
+    return std::pair{versus(grepCommand(p, c.path), c.buffer, dfa), versus(rgCommand(p, c.path), c.buffer, dfa)};
+  });
   const double bytes = static_cast<double>(c.text.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(c.text.size()));
   state.counters["grep_bytes_per_second"] =

@@ -131,7 +131,11 @@ BENCHMARK(Load100MBPerLine)
 
 // 1 GiB against 10 loads of 100 MB in the same run (vs_10x100MB), and the
 // far moves over both (goToStart after goToEnd; goToLine to the last line
-// and back), each over its 100 MB figure.
+// and back), each over its 100 MB figure. A far move steps over every piece
+// it passes, and the large text is 10.24 times the small one, whose piece
+// cells (about 7 MB) also stay in the processor's cache: a move that costs
+// the same per piece comes out a little above 10, and only a figure well above
+// that means the large text's pieces cost more each.
 void Load1GB(benchmark::State& state) {
   const GeneratedText small = generateText(100LL << 20);
   double smallLoad = 0, smallStart = 0, smallLine = 0;

@@ -164,11 +164,11 @@ struct Versus {
 Versus versus(const std::string& cmd, const LineGap& buffer, const SearchDfa& dfa) {
   constexpr int rounds = 5;
   Versus v;
-  v.scan = 1e9;
+  v.peer = v.scan = 1e9;
   for (int i = 0; i < rounds; ++i) {
     const double peer = countSeconds(cmd, v.count);
     if (peer < 0) return {};
-    v.peer = v.peer < 0 ? peer : std::min(v.peer, peer);
+    v.peer = std::min(v.peer, peer);
     auto t0 = std::chrono::steady_clock::now();
     SearchList::Built r = SearchList::build(buffer, dfa);
     v.scan = std::min(v.scan, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

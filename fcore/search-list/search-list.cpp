@@ -432,8 +432,8 @@ class Scan {
   // stand in other combinations (all attempts there die) are not hits.
   // Found by walking the automaton's paths to the probe's reach, one walk per
   // state and bytes at the offsets so far; too many walks keep the sets.
-  // Only with AVX2: without a byte shuffle, comparing the tuples one by one
-  // costs about what the sets' false hits save.
+  // Only on the AVX2 path and wider: without a byte shuffle, comparing the
+  // tuples one by one costs about what the sets' false hits save.
   void planTuples() {
     if (path_ < VectorPath::Path::Avx2) return;
     constexpr std::size_t maxWalks = 64;
